@@ -1,0 +1,208 @@
+#ifndef NATJOIN_CONTAINERS_LISTA_H_
+#define NATJOIN_CONTAINERS_LISTA_H_
+
+#include <climits>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+// Lista<T> is the program's sequence: a singly linked list that holds copies
+// of its elements in insertion order and is read by position from 0.
+//
+// Invariants: following `kovetkezo` from `elso` visits exactly `elemszam`
+// nodes and ends at `utolso`. The list owns its nodes and their values.
+//
+// The cursor (`aktualis`, `aktualisPoz`) remembers the node the latest
+// positional lookup reached, so a scan over ascending positions costs linear
+// time in total. Any change that moves positions forgets it.
+//
+// T must be copyable (moves are used where the source is not kept).
+template <typename T>
+class Lista {
+public:
+    // One node: the stored value and the link to the following node.
+    class Elem {
+    public:
+        Elem(T adat, Elem* kovetkezo) : adat(std::move(adat)), kovetkezo(kovetkezo) {}
+        T adat;
+        Elem* kovetkezo;
+    };
+
+    Lista() = default;
+    Lista(const Lista& masik);
+    Lista(Lista&& masik) noexcept;
+    // Replaces the contents by copies of `masik`'s elements; self-assignment keeps them.
+    Lista& operator=(const Lista& masik);
+    Lista& operator=(Lista&& masik) noexcept;
+    ~Lista() { Delete(); }
+
+    // Appends `ertek` at the end. Throws std::length_error when the count is at INT_MAX;
+    // on any exception the list is unchanged.
+    void Betesz(T ertek);
+    // Inserts `ertek` before the first element.
+    void ElejereBetesz(T ertek);
+    int Elemszam() const { return elemszam; }
+
+    // A copy of the element at `pozicio` (a negative position means 0).
+    // Throws std::out_of_range for a position at or past the end, or on an empty list.
+    T Lekerdez(int pozicio) const { return Keres(pozicio)->adat; }
+    // The stored element itself, valid until it leaves the list. Positions as for Lekerdez.
+    T& LekerdezRef(int pozicio) { return Keres(pozicio)->adat; }
+    const T& LekerdezRef(int pozicio) const { return Keres(pozicio)->adat; }
+
+    // Position of the first element equal to `ertek`, or -100 when there is none.
+    int Lekerdez(const std::string& ertek) const;
+
+    // Removes the first element; nothing happens on an empty list.
+    void TorolElso();
+    // Removes the last element; nothing happens on an empty list.
+    void TorolUtolso();
+    // Removes every element.
+    void Delete();
+
+private:
+    Elem* Keres(int pozicio) const;
+    void Elfelejt() const {
+        aktualis = nullptr;
+        aktualisPoz = -1;
+    }
+
+    int elemszam = 0;
+    Elem* elso = nullptr;
+    mutable Elem* aktualis = nullptr;
+    Elem* utolso = nullptr;
+    mutable int aktualisPoz = -1;
+};
+
+// ---- Implementation details follow ----
+
+template <typename T>
+Lista<T>::Lista(const Lista& masik) {
+    try {
+        for (Elem* e = masik.elso; e != nullptr; e = e->kovetkezo) Betesz(e->adat);
+    } catch (...) {
+        Delete();
+        throw;
+    }
+}
+
+template <typename T>
+Lista<T>::Lista(Lista&& masik) noexcept
+    : elemszam(masik.elemszam), elso(masik.elso), utolso(masik.utolso) {
+    masik.elemszam = 0;
+    masik.elso = masik.utolso = nullptr;
+    masik.Elfelejt();
+}
+
+template <typename T>
+Lista<T>& Lista<T>::operator=(const Lista& masik) {
+    if (this == &masik) return *this;
+    Lista masolat(masik);
+    *this = std::move(masolat);
+    return *this;
+}
+
+template <typename T>
+Lista<T>& Lista<T>::operator=(Lista&& masik) noexcept {
+    if (this == &masik) return *this;
+    Delete();
+    elemszam = masik.elemszam;
+    elso = masik.elso;
+    utolso = masik.utolso;
+    masik.elemszam = 0;
+    masik.elso = masik.utolso = nullptr;
+    masik.Elfelejt();
+    return *this;
+}
+
+template <typename T>
+void Lista<T>::Betesz(T ertek) {
+    if (elemszam == INT_MAX) throw std::length_error("Lista: too many elements");
+    Elem* uj = new Elem(std::move(ertek), nullptr);
+    if (elemszam == 0) {
+        elso = uj;
+    } else {
+        utolso->kovetkezo = uj;
+    }
+    utolso = uj;
+    ++elemszam;
+}
+
+template <typename T>
+void Lista<T>::ElejereBetesz(T ertek) {
+    if (elemszam == INT_MAX) throw std::length_error("Lista: too many elements");
+    Elem* uj = new Elem(std::move(ertek), elso);
+    if (elemszam == 0) utolso = uj;
+    elso = uj;
+    ++elemszam;
+    Elfelejt();
+}
+
+template <typename T>
+int Lista<T>::Lekerdez(const std::string& ertek) const {
+    int pozicio = 0;
+    for (Elem* e = elso; e != nullptr; e = e->kovetkezo, ++pozicio) {
+        if (e->adat == ertek) return pozicio;
+    }
+    return -100;
+}
+
+template <typename T>
+void Lista<T>::TorolElso() {
+    if (elemszam == 0) return;
+    Elem* regi = elso;
+    elso = regi->kovetkezo;
+    if (elso == nullptr) utolso = nullptr;
+    --elemszam;
+    Elfelejt();
+    delete regi;
+}
+
+template <typename T>
+void Lista<T>::TorolUtolso() {
+    if (elemszam == 0) return;
+    if (elemszam == 1) {
+        TorolElso();
+        return;
+    }
+    Elem* elozo = Keres(elemszam - 2);
+    delete utolso;
+    elozo->kovetkezo = nullptr;
+    utolso = elozo;
+    --elemszam;
+}
+
+template <typename T>
+void Lista<T>::Delete() {
+    Elem* e = elso;
+    while (e != nullptr) {
+        Elem* kovetkezo = e->kovetkezo;
+        delete e;
+        e = kovetkezo;
+    }
+    elemszam = 0;
+    elso = utolso = nullptr;
+    Elfelejt();
+}
+
+template <typename T>
+typename Lista<T>::Elem* Lista<T>::Keres(int pozicio) const {
+    if (pozicio >= elemszam || elemszam == 0) throw std::out_of_range("Lista: position outside the list");
+    if (pozicio < 0) pozicio = 0;
+    if (pozicio == elemszam - 1) {
+        aktualis = utolso;
+    } else {
+        if (aktualis == nullptr || pozicio < aktualisPoz) {
+            aktualis = elso;
+            aktualisPoz = 0;
+        }
+        while (aktualisPoz < pozicio) {
+            aktualis = aktualis->kovetkezo;
+            ++aktualisPoz;
+        }
+    }
+    aktualisPoz = pozicio;
+    return aktualis;
+}
+
+#endif  // NATJOIN_CONTAINERS_LISTA_H_
