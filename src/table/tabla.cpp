@@ -1,0 +1,168 @@
+#include "table/tabla.h"
+
+#include <climits>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+// Copies `darab` lists into a new array; nullptr stays nullptr.
+Lista<std::string>* ListakatMasol(const Lista<std::string>* forras, int darab) {
+    if (forras == nullptr) return nullptr;
+    Lista<std::string>* uj = new Lista<std::string>[darab];
+    try {
+        for (int i = 0; i < darab; ++i) uj[i] = forras[i];
+    } catch (...) {
+        delete[] uj;
+        throw;
+    }
+    return uj;
+}
+
+}  // namespace
+
+Tabla::Tabla(const Tabla& masik)
+    : attrib(masik.attrib),
+      tipus(masik.tipus),
+      oszlopokSzama(masik.oszlopokSzama),
+      sorokSzama(masik.sorokSzama),
+      nev(masik.nev),
+      teljes(masik.teljes) {
+    szamOszlopok = ListakatMasol(masik.szamOszlopok, oszlopokSzama);
+    try {
+        szovegOszlopok = ListakatMasol(masik.szovegOszlopok, oszlopokSzama);
+    } catch (...) {
+        delete[] szamOszlopok;
+        throw;
+    }
+}
+
+Tabla::Tabla(Tabla&& masik) noexcept
+    : attrib(std::move(masik.attrib)),
+      tipus(std::move(masik.tipus)),
+      szamOszlopok(masik.szamOszlopok),
+      szovegOszlopok(masik.szovegOszlopok),
+      oszlopokSzama(masik.oszlopokSzama),
+      sorokSzama(masik.sorokSzama),
+      nev(std::move(masik.nev)),
+      teljes(masik.teljes) {
+    masik.szamOszlopok = masik.szovegOszlopok = nullptr;
+    masik.oszlopokSzama = masik.sorokSzama = 0;
+    masik.teljes = false;
+}
+
+Tabla& Tabla::operator=(const Tabla& masik) {
+    if (this != &masik) *this = Tabla(masik);
+    return *this;
+}
+
+Tabla& Tabla::operator=(Tabla&& masik) noexcept {
+    if (this == &masik) return *this;
+    delete[] szamOszlopok;
+    delete[] szovegOszlopok;
+    attrib = std::move(masik.attrib);
+    tipus = std::move(masik.tipus);
+    szamOszlopok = masik.szamOszlopok;
+    szovegOszlopok = masik.szovegOszlopok;
+    oszlopokSzama = masik.oszlopokSzama;
+    sorokSzama = masik.sorokSzama;
+    nev = std::move(masik.nev);
+    teljes = masik.teljes;
+    masik.szamOszlopok = masik.szovegOszlopok = nullptr;
+    masik.oszlopokSzama = masik.sorokSzama = 0;
+    masik.teljes = false;
+    return *this;
+}
+
+Tabla::~Tabla() {
+    delete[] szamOszlopok;
+    delete[] szovegOszlopok;
+}
+
+void Tabla::OszlopokatLetrehoz() {
+    if (oszlopokSzama == 0) return;
+    szamOszlopok = new Lista<std::string>[oszlopokSzama];
+    szovegOszlopok = new Lista<std::string>[oszlopokSzama];
+}
+
+void Tabla::TablatKeszit(const std::string& szoveg) {
+    const std::size_t n = szoveg.size();
+    std::size_t p = 0;
+    auto szokozoketAtlep = [&] {
+        while (p < n && szoveg[p] == ' ') ++p;
+    };
+
+    // The name: every non-space character before the first '('.
+    while (p < n && szoveg[p] != '(') {
+        if (szoveg[p] != ' ') nev += szoveg[p];
+        ++p;
+    }
+    if (p >= n) return;
+
+    // The columns. The depth counts open parentheses; the ')' that brings it
+    // to 0 closes the header. A cut-short column still gets its (partial)
+    // name and type, so that attrib, tipus and the arrays stay in step.
+    bool fejCsonka = false;
+    int melyseg = 1;
+    while (melyseg != 0 && !fejCsonka) {
+        if (oszlopokSzama == INT_MAX) throw std::length_error("Tabla: too many columns");
+        ++oszlopokSzama;
+        ++p;
+        szokozoketAtlep();
+        std::size_t kezdet = p;
+        while (p < n && szoveg[p] != ' ') ++p;
+        attrib.Betesz(szoveg.substr(kezdet, p - kezdet));
+        if (p >= n) {
+            tipus.Betesz(std::string());
+            fejCsonka = true;
+            break;
+        }
+        ++p;
+        szokozoketAtlep();
+        kezdet = p;
+        while (true) {
+            if (p >= n) {
+                fejCsonka = true;
+                break;
+            }
+            if (szoveg[p] == ',' || melyseg == 0) break;
+            ++p;
+            if (p < n && szoveg[p] == '(') ++melyseg;
+            if (p < n && szoveg[p] == ')') --melyseg;
+        }
+        tipus.Betesz(szoveg.substr(kezdet, p - kezdet));
+    }
+    OszlopokatLetrehoz();
+    if (fejCsonka) return;
+
+    // The data: values filed by their first character, a row every
+    // oszlopokSzama values. The quoted flag lives for the whole data part.
+    ++p;
+    szokozoketAtlep();
+    bool idezett = false;
+    while (true) {
+        if (p >= n) return;
+        if (szoveg[p] == '|') {
+            teljes = true;
+            return;
+        }
+        for (int oszlop = 0; oszlop < oszlopokSzama; ++oszlop) {
+            if (p >= n) return;
+            const std::size_t kezdet = p;
+            if (szoveg[p] == '\'') idezett = !idezett;
+            while (p < n && (idezett || (szoveg[p] != ',' && szoveg[p] != ' '))) {
+                ++p;
+                if (p < n && szoveg[p] == '\'') idezett = !idezett;
+            }
+            if (p >= n) return;
+            std::string ertek = szoveg.substr(kezdet, p - kezdet);
+            Lista<std::string>* oszlopok =
+                (!ertek.empty() && ertek[0] == '\'') ? szovegOszlopok : szamOszlopok;
+            oszlopok[oszlop].Betesz(std::move(ertek));
+            ++p;
+        }
+        if (sorokSzama == INT_MAX) throw std::length_error("Tabla: too many rows");
+        ++sorokSzama;
+        szokozoketAtlep();
+    }
+}

@@ -1,0 +1,80 @@
+#ifndef NATJOIN_TABLE_TABLA_H_
+#define NATJOIN_TABLE_TABLA_H_
+
+#include <string>
+
+#include "containers/lista.h"
+
+// Tabla is one relation: a name, attribute names with their type texts, and
+// the cell values held column by column. Each column has two lists: the
+// numeric list takes the values that do not begin with a single quote, the
+// text list those that do (quotes kept). A column whose type text begins with
+// a lowercase 'i' is read from its numeric list, every other from its text list.
+//
+// A table is built once, by TablatKeszit on a fresh Tabla(), and only read and
+// copied after that. Every copy is deep.
+class Tabla {
+public:
+    Tabla() = default;
+    Tabla(const Tabla& masik);
+    Tabla(Tabla&& masik) noexcept;
+    Tabla& operator=(const Tabla& masik);
+    Tabla& operator=(Tabla&& masik) noexcept;
+    ~Tabla();
+
+    // Fills the table from one table text:
+    //   name(attr type, attr type, ...) values... |
+    // Values are separated by commas or spaces and cut into rows of
+    // getOszlopokSzama() values; the bar ends the data where a row would begin.
+    // Never reads past the end of `szoveg`. A text that ends before the header
+    // is complete, or whose data does not end at a bar where a row would begin,
+    // leaves the table incomplete (Teljes() is false).
+    // REQUIRES: called once, on a table fresh from Tabla().
+    void TablatKeszit(const std::string& szoveg);
+
+    std::string getNev() const { return nev; }
+    int getOszlopokSzama() const { return oszlopokSzama; }
+    int getSorokSzama() const { return sorokSzama; }
+    // Copies of the attribute names and of the type texts, in column order.
+    Lista<std::string> Attrib() const { return attrib; }
+    Lista<std::string> getTipus() const { return tipus; }
+
+    // True iff TablatKeszit read a whole header and found the closing bar.
+    bool Teljes() const { return teljes; }
+    // True iff every value of column `oszlop` lies in the list its type text names.
+    // REQUIRES: 0 <= oszlop < getOszlopokSzama().
+    bool OszlopRendben(int oszlop) const;
+
+    // The attribute names, each preceded by one space ("" for an empty table).
+    std::string getAttrib() const;
+    // The position of the last column named `nev`, or -1.
+    int OszlopIndex(const std::string& nev) const;
+    // A copy of the cell at `sor`, `oszlop`, from the list that the column's type
+    // text names. Throws std::out_of_range when that list has no such row.
+    std::string ElemetKerdez(int sor, int oszlop) const { return Cella(sor, oszlop); }
+    // The same cell without the copy; valid while the table lives.
+    const std::string& Cella(int sor, int oszlop) const;
+    // The values of the column's chosen list, each preceded by one space.
+    std::string getOszlop(int oszlop) const;
+
+    // Attribute name and type text of a column without copying the lists.
+    // REQUIRES: 0 <= oszlop < getOszlopokSzama().
+    const std::string& AttribNev(int oszlop) const { return attrib.LekerdezRef(oszlop); }
+    const std::string& TipusSzoveg(int oszlop) const { return tipus.LekerdezRef(oszlop); }
+
+private:
+    // The list that column `oszlop` is read from.
+    const Lista<std::string>& OlvasottLista(int oszlop) const;
+    void OszlopokatLetrehoz();
+
+    Lista<std::string> attrib;
+    Lista<std::string> tipus;
+    Lista<std::string>* szamOszlopok = nullptr;
+    Lista<std::string>* szovegOszlopok = nullptr;
+    int oszlopokSzama = 0;
+    int sorokSzama = 0;
+    std::string nev;
+    bool teljes = false;
+};
+
+#endif  // NATJOIN_TABLE_TABLA_H_

@@ -1,0 +1,43 @@
+// The read operations of Tabla: attribute texts, column positions and cells.
+#include "table/tabla.h"
+
+const Lista<std::string>& Tabla::OlvasottLista(int oszlop) const {
+    const std::string& tipusSzoveg = tipus.LekerdezRef(oszlop);
+    bool szamos = !tipusSzoveg.empty() && tipusSzoveg[0] == 'i';
+    return szamos ? szamOszlopok[oszlop] : szovegOszlopok[oszlop];
+}
+
+bool Tabla::OszlopRendben(int oszlop) const {
+    return OlvasottLista(oszlop).Elemszam() == sorokSzama;
+}
+
+std::string Tabla::getAttrib() const {
+    std::string szoveg;
+    for (int i = 0; i < oszlopokSzama; ++i) {
+        szoveg += ' ';
+        szoveg += attrib.LekerdezRef(i);
+    }
+    return szoveg;
+}
+
+int Tabla::OszlopIndex(const std::string& keresett) const {
+    int talalat = -1;
+    for (int i = 0; i < oszlopokSzama; ++i) {
+        if (attrib.LekerdezRef(i) == keresett) talalat = i;
+    }
+    return talalat;
+}
+
+const std::string& Tabla::Cella(int sor, int oszlop) const {
+    return OlvasottLista(oszlop).LekerdezRef(sor);
+}
+
+std::string Tabla::getOszlop(int oszlop) const {
+    const Lista<std::string>& lista = OlvasottLista(oszlop);
+    std::string szoveg;
+    for (int i = 0; i < lista.Elemszam(); ++i) {
+        szoveg += ' ';
+        szoveg += lista.LekerdezRef(i);
+    }
+    return szoveg;
+}
