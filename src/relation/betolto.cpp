@@ -1,0 +1,63 @@
+#include "relation/betolto.h"
+
+#include <utility>
+
+bool Betolto::FejlecetOlvas(Lista<std::string>& nevek) {
+    const int VEGE = SzovegOlvaso::VEGE;
+    // Everything up to the first '(' is ignored; then names separated by ','
+    // up to ')', every space inside a name dropped.
+    do {
+        c = olvaso.Kovetkezo();
+    } while (c != '(' && c != VEGE);
+    if (c == VEGE) return false;
+    c = olvaso.Kovetkezo();
+    while (c != ')') {
+        while (c == ' ') c = olvaso.Kovetkezo();
+        std::string nev;
+        while (c != ',' && c != ')' && c != VEGE) {
+            if (c != ' ') nev += static_cast<char>(c);
+            c = olvaso.Kovetkezo();
+        }
+        if (c == VEGE) return false;
+        nevek.Betesz(std::move(nev));
+        if (c == ',') c = olvaso.Kovetkezo();
+    }
+    do {
+        c = olvaso.Kovetkezo();
+    } while (c == '\n');
+    return true;
+}
+
+bool Betolto::KovetkezoTabla(std::string& szoveg) {
+    szoveg.clear();
+    if (c == SzovegOlvaso::VEGE) return false;
+    // The first line of a block is its header and keeps its spaces; in data
+    // lines a space survives only inside single quotes. Every line feed
+    // becomes one space; the one that makes a blank line adds a second space
+    // and ends the block.
+    bool elsoSor = true;
+    bool idezojelben = false;
+    bool uresSor = false;
+    while (!uresSor && c != SzovegOlvaso::VEGE) {
+        if (c == ' ') {
+            if (elsoSor || idezojelben) szoveg += ' ';
+        } else if (c != '\n') {
+            szoveg += static_cast<char>(c);
+            if (c == '\'' && !elsoSor) idezojelben = !idezojelben;
+        }
+        const int n = olvaso.Kovetkezo();
+        if (n == '\n' && c == '\n') {
+            szoveg += ' ';
+            uresSor = true;
+        }
+        if (n == '\n' && !elsoSor) szoveg += ' ';
+        if (n == '\n' && elsoSor) {
+            szoveg += ' ';
+            elsoSor = false;
+        }
+        c = n;
+    }
+    while (c == '\n') c = olvaso.Kovetkezo();
+    szoveg += " | ";
+    return true;
+}

@@ -1,0 +1,29 @@
+#ifndef NATJOIN_RELATION_BETOLTO_H_
+#define NATJOIN_RELATION_BETOLTO_H_
+
+#include <streambuf>
+#include <string>
+
+#include "containers/lista.h"
+#include "relation/szoveg_olvaso.h"
+
+// Reads an input file as text: first its join header, then its table blocks,
+// each turned into one table text (the header line, the data lines with their
+// spaces outside quotes dropped, a space for every line feed, then " | ").
+class Betolto {
+public:
+    explicit Betolto(std::streambuf* forras) : olvaso(forras) {}
+
+    // Appends the names between the join header's parentheses to `nevek`.
+    // False when the input ends before the "(" or before the ")".
+    // REQUIRES: called once, before KovetkezoTabla.
+    bool FejlecetOlvas(Lista<std::string>& nevek);
+    // Puts the text of the next block into `szoveg`; false when none is left.
+    bool KovetkezoTabla(std::string& szoveg);
+
+private:
+    SzovegOlvaso olvaso;
+    int c = SzovegOlvaso::VEGE;  // the current character
+};
+
+#endif  // NATJOIN_RELATION_BETOLTO_H_

@@ -1,0 +1,75 @@
+#ifndef NATJOIN_RELATION_RELACIO_H_
+#define NATJOIN_RELATION_RELACIO_H_
+
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <string>
+
+#include "containers/lista.h"
+#include "table/tabla.h"
+
+// Relacio is the workspace of one run: the names of the join header, the
+// loaded tables, and the schema lists of the pair being joined.
+//
+// Invariant: tablakSzama == tablak.Elemszam().
+// Every error ends the run through Vegzetes (message, key wait, exit 1).
+class Relacio {
+public:
+    // Loads the input file: the join header into joinTablak, every table block
+    // into tablak. Ends the run when the file cannot be opened or the join
+    // header is cut short by the end of the file.
+    explicit Relacio(const std::string& fajlnev);
+    // Loads the same way from an already open byte source.
+    explicit Relacio(std::istream& forras);
+    Relacio(const Relacio&) = delete;
+    Relacio& operator=(const Relacio&) = delete;
+
+    // The position of the last table named `nev`, or -100.
+    int TablaSzam(const std::string& nev) const;
+
+    // Joins the tables named in the join header pairwise from left to right;
+    // the last table of tablak is then the result. Ends the run when a name
+    // matches no table, a table cannot be joined, or a pass has no row.
+    void Join();
+
+    // Appends the common attribute names of the tables at `a` and `b` to
+    // azonosAttribok; returns them as a word list ("-1" when there is none).
+    std::string AzonosAttrib(int a, int b);
+    // Appends the result attribute names to eredmenyAttribok; returns them as a word list.
+    std::string EredmenyAttrib(int a, int b);
+    // Replaces eredmenyTipusok by a's types, then the types of b's columns
+    // whose names are not common (positions looked up in table `c`).
+    void EredmenyTipus(int a, int b, int c);
+    // The cell at `sor`, `oszlop` of the table at `tabla`.
+    std::string ElemetLekerdez(int tabla, int sor, int oszlop) const;
+
+    // Writes a copy of the input file followed by the last table to the output
+    // file and to standard output. Ends the run when the last table is unsound
+    // or a file cannot be opened or written.
+    void EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev);
+
+    int getTablakSzama() const { return tablakSzama; }
+    const Lista<std::string>& getJoinTablak() const { return joinTablak; }
+    const Lista<Tabla>& getTablak() const { return tablak; }
+    const Lista<std::string>& getAzonosAttribok() const { return azonosAttribok; }
+    const Lista<std::string>& getEredmenyAttribok() const { return eredmenyAttribok; }
+    const Lista<std::string>& getEredmenyTipusok() const { return eredmenyTipusok; }
+
+private:
+    void Betolt(std::streambuf* forras);
+    // Ends the run when table `pozicio` cannot be written or joined.
+    void TablatEllenoriz(int pozicio, bool semaIs) const;
+    // Writes the last table to both sinks.
+    void TablatIr(const Tabla& tabla, std::ostream& fajl);
+
+    std::ifstream bemenet;
+    int tablakSzama = 0;
+    Lista<std::string> joinTablak;
+    Lista<Tabla> tablak;
+    Lista<std::string> azonosAttribok;
+    Lista<std::string> eredmenyAttribok;
+    Lista<std::string> eredmenyTipusok;
+};
+
+#endif  // NATJOIN_RELATION_RELACIO_H_

@@ -1,0 +1,41 @@
+#ifndef NATJOIN_RELATION_SZOVEG_OLVASO_H_
+#define NATJOIN_RELATION_SZOVEG_OLVASO_H_
+
+#include <cstddef>
+#include <streambuf>
+
+// Reads a byte source as text mode does on every platform: a carriage return
+// standing right before a line feed is dropped; every other byte, a lone CR
+// included, comes through unchanged. Reads the source in large blocks.
+class SzovegOlvaso {
+public:
+    static constexpr int VEGE = -1;
+
+    explicit SzovegOlvaso(std::streambuf* forras) : forras(forras) {}
+    SzovegOlvaso(const SzovegOlvaso&) = delete;
+    SzovegOlvaso& operator=(const SzovegOlvaso&) = delete;
+
+    // The next character (0..255), or VEGE once the source is exhausted.
+    int Kovetkezo() {
+        if (poz == hossz && !Tolt()) return VEGE;
+        unsigned char c = static_cast<unsigned char>(puffer[poz++]);
+        if (c == '\r' && (poz < hossz || Tolt()) && puffer[poz] == '\n') {
+            ++poz;
+            return '\n';
+        }
+        return c;
+    }
+
+    // Reads up to `legfeljebb` characters into `cel`; returns how many, 0 at the end.
+    std::size_t Olvas(char* cel, std::size_t legfeljebb);
+
+private:
+    bool Tolt();
+
+    std::streambuf* forras;
+    char puffer[1 << 16];
+    std::size_t poz = 0;
+    std::size_t hossz = 0;
+};
+
+#endif  // NATJOIN_RELATION_SZOVEG_OLVASO_H_

@@ -1,0 +1,34 @@
+#include "relation/vegzetes.h"
+
+#include <cstdlib>
+#include <iostream>
+
+namespace {
+
+[[noreturn]] void KilepesHibaval() {
+    Billentyuvaras();
+    std::exit(1);
+}
+
+FutasVege telepitettVege = nullptr;
+
+}  // namespace
+
+void Billentyuvaras() {
+    std::cout.flush();
+    char c;
+    std::cin >> c;
+}
+
+FutasVege FutasVegetBeallit(FutasVege vege) {
+    FutasVege elozo = telepitettVege;
+    telepitettVege = vege;
+    return elozo;
+}
+
+void Vegzetes(const std::string& uzenet) {
+    std::cout << uzenet;
+    std::cout.flush();
+    if (telepitettVege != nullptr) telepitettVege();
+    KilepesHibaval();
+}
