@@ -1,0 +1,47 @@
+// natjoin: the natural join of the tables held in one text file.
+//
+//   natjoin [input [output]]    defaults: input1k_eredeti.txt, result.txt
+#include <iostream>
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "relation/fajlok.h"
+#include "relation/relacio.h"
+#include "relation/uzenetek.h"
+#include "relation/vegzetes.h"
+
+// Fixed when the program is built; the program's behaviour is that of these values.
+[[maybe_unused]] const bool TEST_TABLAK_FLAG = false;
+[[maybe_unused]] const bool TEST_MATRIX_FLAG = false;
+[[maybe_unused]] const bool TEST_EREDMENY_FLAG = false;
+[[maybe_unused]] const bool COUT_FLAG = true;
+
+namespace {
+
+int Futtat(int argc, char** argv) {
+    if (argc > 3) Vegzetes(PARAMETERHIBA);
+    const std::string bemenetNev = argc >= 2 ? argv[1] : "input1k_eredeti.txt";
+    const std::string kimenetNev = argc >= 3 ? argv[2] : "result.txt";
+    if (UgyanazAFajl(bemenetNev, kimenetNev)) Vegzetes(AZONOS_FAJLOK);
+
+    Relacio relacio(bemenetNev);
+    relacio.Join();
+    relacio.EredmenytFajlbaIr(bemenetNev, kimenetNev);
+    std::cout << LEFUTOTT;
+    Billentyuvaras();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    try {
+        return Futtat(argc, argv);
+    } catch (const std::bad_alloc&) {
+        Vegzetes(NINCS_MEMORIA);
+    } catch (const std::length_error&) {
+        Vegzetes(NINCS_MEMORIA);
+    }
+}
