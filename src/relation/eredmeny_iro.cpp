@@ -10,8 +10,9 @@
 
 namespace {
 
-// Sends text to the output file and to standard output in large pieces.
-// Ends the run as soon as the file reports a failed write.
+// Sends text to the output file and to standard output in large pieces. Each
+// piece reaches the file before the console, so a failed write ends the run
+// before that piece is echoed.
 class KettosKimenet {
 public:
     explicit KettosKimenet(std::ostream& fajl) : fajl(fajl) { puffer.reserve(KORLAT + 4096); }
@@ -25,6 +26,7 @@ public:
     }
     void Kiir() {
         fajl.write(puffer.data(), static_cast<std::streamsize>(puffer.size()));
+        fajl.flush();
         if (!fajl) Vegzetes(FAJL_IRAS_HIBA);
         std::cout.write(puffer.data(), static_cast<std::streamsize>(puffer.size()));
         puffer.clear();

@@ -1,0 +1,204 @@
+// The join checked against the pair-matrix algorithm written plainly: every
+// pair of rows is built, filtered, rendered as a result table text and parsed
+// back. Thousands of small random inputs must give the same table or the same
+// message both ways.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "relation/uzenetek.h"
+#include "segito.h"
+
+namespace {
+
+const std::string kNincsHiba = "(no error)";
+
+std::string Megjelenit(const Tabla& tabla) {
+    if (!tabla.Teljes()) return "incomplete " + tabla.getNev();
+    for (int o = 0; o < tabla.getOszlopokSzama(); ++o) {
+        if (!tabla.OszlopRendben(o)) return "unsound column of " + tabla.getNev();
+    }
+    return Kiiras(tabla);
+}
+
+// The message a table is refused with before a pass uses it, or "".
+std::string Hibaja(const Tabla& t) {
+    if (!t.Teljes()) return HibasTabla(t.getNev());
+    std::vector<std::string> latott;
+    for (int o = 0; o < t.getOszlopokSzama(); ++o) {
+        std::string nev = t.Attrib().Lekerdez(o);
+        bool ismetelt = std::find(latott.begin(), latott.end(), nev) != latott.end();
+        latott.push_back(nev);
+        if (ismetelt || nev == "-1" || nev.find('|') != std::string::npos || !t.OszlopRendben(o)) {
+            return HibasOszlop(t.getNev(), nev);
+        }
+    }
+    return "";
+}
+
+struct Kimenet {
+    std::string uzenet;
+    std::string tabla;
+};
+
+Kimenet ModellJoin(const std::string& bemenet) {
+    auto r = Betolt(bemenet);
+    std::vector<Tabla> tablak;
+    for (int i = 0; i < r->getTablakSzama(); ++i) tablak.push_back(r->getTablak().Lekerdez(i));
+    std::deque<std::string> nevek;
+    for (const std::string& nev : Elemei(r->getJoinTablak())) nevek.push_back(nev);
+    auto keres = [&](const std::string& nev) {
+        int talalat = -100;
+        for (std::size_t i = 0; i < tablak.size(); ++i) {
+            if (tablak[i].getNev() == nev) talalat = int(i);
+        }
+        return talalat;
+    };
+
+    const std::size_t n = nevek.size();
+    bool elsoMenet = true;
+    for (std::size_t menet = 0; menet + 1 < n; ++menet) {
+        int posA = keres(nevek[0]), posB = keres(nevek[1]);
+        if (posA == -100 || posB == -100) return {HELYTELEN_JOIN, ""};
+        const Tabla a = tablak[posA];
+        const Tabla b = tablak[posB];
+        for (const Tabla* t : {&a, &b}) {
+            std::string hiba = Hibaja(*t);
+            if (!hiba.empty()) return {hiba, ""};
+        }
+        const int oA = a.getOszlopokSzama(), oB = b.getOszlopokSzama();
+        const int sA = a.getSorokSzama(), sB = b.getSorokSzama();
+
+        std::vector<std::string> kozos, attribok, tipusok;
+        std::vector<bool> kozosB(oB, false);
+        for (int o = 0; o < oA; ++o) {
+            attribok.push_back(a.Attrib().Lekerdez(o));
+            tipusok.push_back(a.getTipus().Lekerdez(o));
+            int ob = b.OszlopIndex(attribok.back());
+            if (ob >= 0) {
+                kozos.push_back(attribok.back());
+                kozosB[ob] = true;
+            }
+        }
+        for (int o = 0; o < oB; ++o) {
+            if (kozosB[o]) continue;
+            attribok.push_back(b.Attrib().Lekerdez(o));
+            tipusok.push_back(b.getTipus().Lekerdez(o));
+        }
+
+        std::vector<std::vector<std::string>> matrix(sA * sB, std::vector<std::string>(oA + oB));
+        for (int p = 0; p < sA * sB; ++p) {
+            for (int c = 0; c < oA; ++c) matrix[p][c] = a.ElemetKerdez(p / sB, c);
+            for (int c = oA; c < oA + oB; ++c) matrix[p][c] = b.ElemetKerdez(p % sB, c - oA);
+        }
+
+        std::string szoveg = "result(";
+        for (std::size_t k = 0; k < attribok.size(); ++k) {
+            szoveg += attribok[k] + " " + tipusok[k];
+            if (k + 1 < attribok.size()) szoveg += ", ";
+        }
+        szoveg += ")";
+        std::string sorok;
+        for (const auto& par : matrix) {
+            bool egyezik = true;
+            for (const std::string& nev : kozos) {
+                if (par[a.OszlopIndex(nev)] != par[oA + b.OszlopIndex(nev)]) egyezik = false;
+            }
+            if (!egyezik) continue;
+            std::string sor;
+            for (int c = 0; c < oA + oB; ++c) {
+                if (c >= oA && kozosB[c - oA]) continue;
+                sor += par[c] + ",";
+            }
+            sor.pop_back();
+            sorok += sor + " ";
+        }
+        szoveg = szoveg + " " + sorok + " |";
+        if (sorok.empty()) return {UresJoin(nevek[0], nevek[1]), ""};
+
+        nevek.pop_front();
+        nevek.pop_front();
+        nevek.push_front("result");
+        if (!elsoMenet) tablak.pop_back();
+        elsoMenet = false;
+        Tabla eredmeny;
+        eredmeny.TablatKeszit(szoveg);
+        tablak.push_back(eredmeny);
+    }
+    return {kNincsHiba, tablak.empty() ? "" : Megjelenit(tablak.back())};
+}
+
+Kimenet ValodiJoin(const std::string& bemenet) {
+    auto r = Betolt(bemenet);
+    std::string uzenet = VegzetesUzenete([&] { r->Join(); });
+    if (uzenet != kNincsHiba || r->getTablakSzama() == 0) return {uzenet, ""};
+    return {uzenet, Megjelenit(r->getTablak().LekerdezRef(r->getTablakSzama() - 1))};
+}
+
+// Random small inputs: shared and unshared names, matching and clashing
+// values, quoted texts with commas and spaces, and now and then a value that
+// breaks a table (an odd quote, a bar, a value in the wrong kind of column).
+std::string VeletlenBemenet(std::mt19937& rng) {
+    auto valaszt = [&](const std::vector<std::string>& v) { return v[rng() % v.size()]; };
+    const std::vector<std::string> tablaNevek = {"A", "B", "C", "result"};
+    const std::vector<std::string> attribNevek = {"a", "b", "c", "d"};
+    const std::vector<std::string> szamok = {"1", "2", "10", "010", ""};
+    const std::vector<std::string> szovegek = {"'p'", "'q r'", "'s, t'", "'P'", "''", "'it''s'"};
+    const std::vector<std::string> furcsak = {"'", "|", "a'b", "'x", "''''"};
+
+    std::string blokkok;
+    const int tablakSzama = 2 + rng() % 3;
+    std::vector<std::string> hasznalt;
+    for (int t = 0; t < tablakSzama; ++t) {
+        std::string nev = tablaNevek[t];
+        hasznalt.push_back(nev);
+        std::vector<std::string> sajat = attribNevek;
+        std::shuffle(sajat.begin(), sajat.end(), rng);
+        const int oszlopok = 1 + rng() % 3;
+        std::vector<bool> szamos;
+        blokkok += nev + "(";
+        for (int o = 0; o < oszlopok; ++o) {
+            std::string attrib = rng() % 40 == 0 ? sajat[0] : sajat[o];
+            bool intTipus = attrib == "a" || attrib == "c";
+            if (rng() % 15 == 0) intTipus = !intTipus;
+            szamos.push_back(intTipus);
+            blokkok += (o ? ", " : "") + attrib + (intTipus ? " int" : " char(5)");
+        }
+        blokkok += ")\n";
+        const int sorok = rng() % 6;
+        for (int s = 0; s < sorok; ++s) {
+            for (int o = 0; o < oszlopok; ++o) {
+                std::string ertek = szamos[o] ? valaszt(szamok) : valaszt(szovegek);
+                if (rng() % 60 == 0) ertek = valaszt(furcsak);
+                blokkok += (o ? (rng() % 2 ? ", " : ",") : "") + ertek;
+            }
+            blokkok += "\n";
+        }
+        blokkok += "\n";
+    }
+    std::string fejlec = "join(";
+    const int nevek = 2 + rng() % 2;
+    for (int i = 0; i < nevek; ++i) {
+        fejlec += (i ? ", " : "") + (rng() % 30 == 0 ? std::string("X") : valaszt(hasznalt));
+    }
+    return fejlec + ")\n" + blokkok;
+}
+
+TEST(JoinModellTest, FastJoinMatchesThePairMatrix) {
+    std::mt19937 rng(2026);
+    int eredmenyes = 0;
+    for (int kor = 0; kor < 4000; ++kor) {
+        std::string bemenet = VeletlenBemenet(rng);
+        Kimenet modell = ModellJoin(bemenet);
+        Kimenet valodi = ValodiJoin(bemenet);
+        ASSERT_EQ(valodi.uzenet, modell.uzenet) << bemenet;
+        ASSERT_EQ(valodi.tabla, modell.tabla) << bemenet;
+        if (modell.uzenet == kNincsHiba) ++eredmenyes;
+    }
+    EXPECT_GT(eredmenyes, 400) << "too few random inputs reach a result";
+}
+
+}  // namespace

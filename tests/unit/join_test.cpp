@@ -1,0 +1,137 @@
+// The join driver: passes, bookkeeping, results and its fatal messages.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "relation/uzenetek.h"
+#include "segito.h"
+
+namespace {
+
+using Szavak = std::vector<std::string>;
+
+const char kEmpDeptProj[] =
+    "Emp(id int, name char, dept int)\n1,'Ann',10\n2,'Bob',20\n3,'Cid',10\n\n"
+    "Dept(dept int, city char)\n10,'Pecs'\n20,'Eger'\n\n"
+    "Proj(dept int, city char, budget int)\n10,'Pecs',500\n10,'Eger',700\n20,'Eger',900\n";
+
+std::string Utolso(const Relacio& r) {
+    return Kiiras(r.getTablak().LekerdezRef(r.getTablakSzama() - 1));
+}
+
+TEST(JoinTest, TwoTablesOnOneAttribute) {
+    auto r = Betolt(std::string("join(Emp, Dept)\n") + kEmpDeptProj);
+    r->Join();
+    EXPECT_EQ(Utolso(*r),
+              "result(id int, name char, dept int, city char)\n"
+              "1 'Ann' 10 'Pecs' \n2 'Bob' 20 'Eger' \n3 'Cid' 10 'Pecs' \n");
+    EXPECT_EQ(Elemei(r->getJoinTablak()), (Szavak{"result"}));
+    EXPECT_EQ(r->getTablakSzama(), 4);
+    EXPECT_EQ(r->getTablak().Elemszam(), 4);
+}
+
+TEST(JoinTest, ThreeTablesReplaceTheEarlierResult) {
+    auto r = Betolt(std::string("join(Emp, Dept, Proj)\n") + kEmpDeptProj);
+    r->Join();
+    EXPECT_EQ(Utolso(*r),
+              "result(id int, name char, dept int, city char, budget int)\n"
+              "1 'Ann' 10 'Pecs' 500 \n2 'Bob' 20 'Eger' 900 \n3 'Cid' 10 'Pecs' 500 \n");
+    EXPECT_EQ(Elemei(r->getJoinTablak()), (Szavak{"result"}));
+    EXPECT_EQ(r->getTablakSzama(), 4);
+    EXPECT_EQ(r->TablaSzam("result"), 3);
+    EXPECT_EQ(Elemei(r->getAzonosAttribok()), (Szavak{"dept", "city"}));
+}
+
+TEST(JoinTest, FewerThanTwoNamesChangeNothing) {
+    for (const char* fejlec : {"join()\n", "join(Dept)\n", "join(Nope)\n"}) {
+        SCOPED_TRACE(fejlec);
+        auto r = Betolt(fejlec + std::string(kEmpDeptProj));
+        r->Join();
+        EXPECT_EQ(r->getTablakSzama(), 3);
+        EXPECT_EQ(r->getTablak().LekerdezRef(2).getNev(), "Proj");
+    }
+}
+
+TEST(JoinTest, Results) {
+    struct Eset {
+        const char* neve;
+        std::string bemenet;
+        std::string eredmeny;
+    };
+    const Eset esetek[] = {
+        {"cartesian product, A-major", "join(X, Y)\nX(k int)\n1\n2\n\nY(m int)\n7\n8\n",
+         "result(k int, m int)\n1 7 \n1 8 \n2 7 \n2 8 \n"},
+        {"two attributes must both agree",
+         "join(A, B)\nA(x int, y int, v int)\n1,1,5\n1,2,6\n\nB(y int, x int)\n2,1\n1,1\n",
+         "result(x int, y int, v int)\n1 1 5 \n1 2 6 \n"},
+        {"duplicates are kept", "join(A, B)\nA(k int)\n1\n\nB(k int, v int)\n1,9\n1,9\n",
+         "result(k int, v int)\n1 9 \n1 9 \n"},
+        {"values compare as exact text",
+         "join(A, B)\nA(k int, c char)\n10,'Pecs'\n010,'x'\n\nB(k int, c char)\n10,'pecs'\n"
+         "010,'x'\n10,'Pecs'\n",
+         "result(k int, c char)\n10 'Pecs' \n010 'x' \n"},
+        {"a self-join gives the table's rows", "join(T, T)\nT(a int, b char)\n1,'x'\n2,'y'\n",
+         "result(a int, b char)\n1 'x' \n2 'y' \n"},
+        {"an input table named result is not the result from the second pass on",
+         "join(result, B, C)\nresult(k int)\n1\n2\n\nB(k int, v int)\n1,5\n2,6\n\n"
+         "C(v int, w int)\n6,60\n",
+         "result(k int, v int, w int)\n2 6 60 \n"},
+        {"quoted values keep their commas and spaces",
+         "join(A, B)\nA(k int, s char)\n1,'a, b'\n\nB(k int, t char)\n1,'c d'\n",
+         "result(k int, s char, t char)\n1 'a, b' 'c d' \n"},
+        {"an empty one-column row vanishes when the result is read back",
+         "join(A, B)\nA(k int)\n,\n1\n\nB(k int)\n,\n1\n", "result(k int)\n1 \n"},
+    };
+    for (const Eset& eset : esetek) {
+        SCOPED_TRACE(eset.neve);
+        auto r = Betolt(eset.bemenet);
+        EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), "(no error)");
+        EXPECT_EQ(Utolso(*r), eset.eredmeny);
+    }
+}
+
+TEST(JoinTest, FatalConditions) {
+    struct Eset {
+        const char* neve;
+        std::string bemenet;
+        std::string uzenet;
+    };
+    const Eset esetek[] = {
+        {"a missing first name", "join(X, A)\nA(k int)\n1\n", HELYTELEN_JOIN},
+        {"an empty name", "join(A, )\nA(k int)\n1\n", HELYTELEN_JOIN},
+        {"a missing third name after an empty first pass",
+         "join(A, B, X)\nA(k int)\n1\n\nB(k int)\n2\n", UresJoin("A", "B")},
+        {"a missing third name", "join(A, B, X)\nA(k int)\n1\n\nB(k int)\n1\n", HELYTELEN_JOIN},
+        {"no matching pair", "join(A, B)\nA(k int)\n1\n\nB(k int)\n2\n", UresJoin("A", "B")},
+        {"the second pass has no match",
+         "join(A, B, C)\nA(k int)\n1\n\nB(k int)\n1\n\nC(k int)\n3\n", UresJoin("result", "C")},
+        {"no common attribute and a table without rows", "join(A, B)\nA(k int)\n1\n\nB(m int)\n",
+         UresJoin("A", "B")},
+        {"a repeated name, at its second occurrence", "join(A, B)\nA(k int, v int, k int)\n1,2,3\n\nB(k int)\n1\n",
+         HibasOszlop("A", "k")},
+        {"a column named -1", "join(A, B)\nA(k int, -1 int)\n1,2\n\nB(k int)\n1\n",
+         HibasOszlop("A", "-1")},
+        {"a name holding a bar", "join(A, B)\nA(k int)\n1\n\nB(k int, x|y int)\n1,2\n",
+         HibasOszlop("B", "x|y")},
+        {"an unquoted value in a char column", "join(A, B)\nA(k int, s char)\n1,x\n\nB(k int)\n1\n",
+         HibasOszlop("A", "s")},
+        {"a quoted value in an int column", "join(A, B)\nA(k int)\n1\n\nB(k int)\n'1'\n",
+         HibasOszlop("B", "k")},
+        {"A is checked before B", "join(A, B)\nA(k int)\n'1'\n\nB(k int)\n'1'\n",
+         HibasOszlop("A", "k")},
+        {"10 does not match '10'", "join(A, B)\nA(k int)\n10\n\nB(k char)\n'10'\n",
+         UresJoin("A", "B")},
+        {"the first fault in column order", "join(A, B)\nA(k int, s char, k int)\n1,x,3\n\nB(k int)\n1\n",
+         HibasOszlop("A", "s")},
+        {"an incomplete table", "join(A, B)\nA(k int)\n'open\n\nB(k int)\n1\n", HibasTabla("A")},
+        {"an incomplete header", "join(A, B)\nA(k\n1\n\nB(k int)\n1\n", HibasTabla("A")},
+    };
+    for (const Eset& eset : esetek) {
+        SCOPED_TRACE(eset.neve);
+        auto r = Betolt(eset.bemenet);
+        EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), eset.uzenet);
+    }
+}
+
+}  // namespace

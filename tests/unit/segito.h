@@ -1,0 +1,85 @@
+#ifndef NATJOIN_TESTS_SEGITO_H_
+#define NATJOIN_TESTS_SEGITO_H_
+
+// Test helpers: catch the program's fatal path in-process, and capture what
+// it prints.
+
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "relation/vegzetes.h"
+
+struct FutasVegeKivetel {};
+
+// While alive: a fatal error throws FutasVegeKivetel instead of exiting, and
+// standard output goes into a buffer.
+class VegzetesFigyelo {
+public:
+    VegzetesFigyelo() {
+        elozo = FutasVegetBeallit([] { throw FutasVegeKivetel{}; });
+        regiPuffer = std::cout.rdbuf(kimenet.rdbuf());
+    }
+    ~VegzetesFigyelo() {
+        std::cout.rdbuf(regiPuffer);
+        FutasVegetBeallit(elozo);
+    }
+    VegzetesFigyelo(const VegzetesFigyelo&) = delete;
+    VegzetesFigyelo& operator=(const VegzetesFigyelo&) = delete;
+
+    std::string Kimenet() const { return kimenet.str(); }
+
+private:
+    std::ostringstream kimenet;
+    std::streambuf* regiPuffer;
+    FutasVege elozo;
+};
+
+// Runs `f`; returns the fatal message it ended with, or "(no error)".
+template <typename F>
+std::string VegzetesUzenete(F f) {
+    VegzetesFigyelo figyelo;
+    try {
+        f();
+    } catch (const FutasVegeKivetel&) {
+        return figyelo.Kimenet();
+    }
+    return "(no error)";
+}
+
+
+#include <memory>
+
+#include "relation/relacio.h"
+#include "table/tabla.h"
+
+// Loads a Relacio from the text of an input file.
+inline std::unique_ptr<Relacio> Betolt(const std::string& bemenet) {
+    std::istringstream forras(bemenet);
+    return std::make_unique<Relacio>(forras);
+}
+
+// The table as the output file shows it: the header line, then each row's
+// cells followed by one space.
+inline std::string Kiiras(const Tabla& tabla) {
+    std::string szoveg = tabla.getNev() + "(";
+    for (int i = 0; i < tabla.getOszlopokSzama(); ++i) {
+        if (i > 0) szoveg += ", ";
+        szoveg += tabla.Attrib().Lekerdez(i) + " " + tabla.getTipus().Lekerdez(i);
+    }
+    szoveg += ")\n";
+    for (int s = 0; s < tabla.getSorokSzama(); ++s) {
+        for (int o = 0; o < tabla.getOszlopokSzama(); ++o) szoveg += tabla.ElemetKerdez(s, o) + " ";
+        szoveg += "\n";
+    }
+    return szoveg;
+}
+
+inline std::vector<std::string> Elemei(const Lista<std::string>& lista) {
+    std::vector<std::string> elemek;
+    for (int i = 0; i < lista.Elemszam(); ++i) elemek.push_back(lista.Lekerdez(i));
+    return elemek;
+}
+
+#endif  // NATJOIN_TESTS_SEGITO_H_
