@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= 2
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize install clean
+.PHONY: all build run test sanitize install clean bench
 
 all: build
 
@@ -28,3 +28,8 @@ install: build
 
 clean:
 	rm -rf $(BUILD) build-asan
+
+# Benchmarks against sqlite3, DuckDB and sort + join (installs what it needs).
+RUNS ?= 5
+bench: build
+	python3 bench/run_bench.py $(BUILD)/natjoin $(BUILD)/gen_workload --runs $(RUNS) $(if $(ONLY),--only $(ONLY)) $(if $(RESULTS),--results $(RESULTS))

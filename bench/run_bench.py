@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Times natjoin against the tools a user could pick instead, end to end: the
+input file in, the output file out, standard output to /dev/null.
+
+usage: run_bench.py NATJOIN GEN_WORKLOAD [--runs N] [--only w1,w2] [--no-peers] [--results FILE]
+
+Prints one table: median wall seconds, median CPU seconds, peak memory, the
+number of result rows (checked equal across tools), and natjoin's ratio to
+each peer and to the floor. The floor is what copying the bytes costs:
+`cat` of the input to a file, plus `cat` of a file of the output's size to a
+file and once more to /dev/null (natjoin writes its output twice).
+"""
+import argparse
+import datetime
+import os
+import platform
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WORK = os.path.join(HERE, "work")
+
+# name: (tables in join order, whether sort + join can do it: (key field A, key field B) or None)
+WORKLOADS = {
+    "w1k": (["Emp", "Dept"], (3, 1)),
+    "dept1m": (["Emp", "Dept"], (3, 1)),
+    "dept2m": (["Emp", "Dept"], (3, 1)),
+    "chain3": (["A", "B", "C"], None),
+    "product": (["X", "Y"], (9, 9)),
+    "manymany": (["L", "R"], (1, 1)),
+    "join1m": (["A", "B"], (1, 1)),
+    "join2m": (["A", "B"], (1, 1)),
+    "load25m": (["T"], None),
+    "load50m": (["T"], None),
+    "write1m": (["T"], None),
+}
+PEER_WORKLOADS = {"w1k", "dept1m", "dept2m", "chain3", "product", "manymany"}
+
+
+def run_timed(cmd, shell=False):
+    """Runs cmd once; returns (wall s, cpu s, peak MiB) of it and the processes it waited for."""
+    full = ["bash", "-c", cmd] if shell else cmd
+    with open(os.devnull, "rb") as null_in, open(os.devnull, "wb") as null_out:
+        start = time.perf_counter()
+        proc = subprocess.Popen(full, stdin=null_in, stdout=null_out)
+        _, status, usage = os.wait4(proc.pid, 0)
+        wall = time.perf_counter() - start
+    proc.returncode = os.waitstatus_to_exitcode(status)
+    if proc.returncode != 0:
+        raise SystemExit(f"failed ({proc.returncode}): {cmd}")
+    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+def lines(path):
+    with open(path, "rb") as f:
+        return sum(chunk.count(b"\n") for chunk in iter(lambda: f.read(1 << 20), b""))
+
+
+def measure(cmd, runs, shell=False):
+    results = [run_timed(cmd, shell) for _ in range(runs)]
+    return (statistics.median(r[0] for r in results), statistics.median(r[1] for r in results),
+            max(r[2] for r in results))
+
+
+def ensure_peers():
+    missing = [] if shutil.which("sqlite3") else ["sqlite3"]
+    if missing:
+        subprocess.run(["apt-get", "update", "-qq"], check=True)
+        subprocess.run(["apt-get", "install", "-y", "-qq"] + missing, check=True)
+    if not os.path.isdir(os.path.join(HERE, "node_modules", "@duckdb", "node-api")):
+        subprocess.run(["npm", "install", "--no-save", "--silent", "@duckdb/node-api"], cwd=HERE, check=True)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("natjoin")
+    ap.add_argument("gen")
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--only", default="")
+    ap.add_argument("--no-peers", action="store_true")
+    ap.add_argument("--results", default="")
+    args = ap.parse_args()
+    names = args.only.split(",") if args.only else list(WORKLOADS)
+    os.makedirs(WORK, exist_ok=True)
+    if not args.no_peers:
+        ensure_peers()
+
+    rows_out = []
+    for name in names:
+        tables, join_keys = WORKLOADS[name]
+        src = os.path.join(WORK, name + ".txt")
+        if not os.path.exists(src):
+            subprocess.run([args.gen, name, WORK], check=True)
+        out = os.path.join(WORK, name + ".natjoin.out")
+        res = {}
+        t = measure([args.natjoin, src, out], args.runs)
+        n_rows = lines(out) - lines(src) - 2
+        res["natjoin"] = (t, n_rows)
+
+        floor_cmd = f"cat '{src}' > '{WORK}/floor1' && cat '{out}' > '{WORK}/floor2' && cat '{out}' > /dev/null"
+        res["floor"] = (measure(floor_cmd, args.runs, shell=True), None)
+        if name == "w1k":
+            res["cat"] = (measure(f"cat '{src}' > '{WORK}/floor1'", args.runs, shell=True), None)
+
+        if not args.no_peers and name in PEER_WORKLOADS:
+            csvs = [os.path.join(WORK, f"{name}.{t}.csv") for t in tables]
+            tsvs = [os.path.join(WORK, f"{name}.{t}.tsv") for t in tables]
+            sql = os.path.join(WORK, name + ".sql")
+            peer_out = os.path.join(WORK, name + ".peer.out")
+            with open(sql, "w") as f:
+                f.write(".mode csv\n")
+                for t, c in zip(tables, csvs):
+                    f.write(f".import '{c}' {t}\n")
+                f.write(f".output '{peer_out}'\nSELECT * FROM {' NATURAL JOIN '.join(tables)};\n")
+            t = measure(f"sqlite3 :memory: < '{sql}'", args.runs, shell=True)
+            res["sqlite3"] = (t, lines(peer_out))
+            t = measure(["node", os.path.join(HERE, "duckdb_join.mjs"), peer_out] + csvs, args.runs)
+            res["duckdb"] = (t, lines(peer_out))
+            if join_keys:
+                ka, kb = join_keys
+                if ka == 9:  # no common column: every key is empty, so every pair joins
+                    cmd = f"LC_ALL=C join -t $'\\t' -1 9 -2 9 '{tsvs[0]}' '{tsvs[1]}' > '{peer_out}'"
+                else:
+                    cmd = (f"LC_ALL=C join -t $'\\t' -1 {ka} -2 {kb} "
+                           f"<(LC_ALL=C sort -t $'\\t' -k{ka},{ka} '{tsvs[0]}') "
+                           f"<(LC_ALL=C sort -t $'\\t' -k{kb},{kb} '{tsvs[1]}') > '{peer_out}'")
+                t = measure(cmd, args.runs, shell=True)
+                res["sort+join"] = (t, lines(peer_out))
+
+        nat_wall = res["natjoin"][0][0]
+        for tool, ((wall, cpu, peak), n) in res.items():
+            ratio = "" if tool == "natjoin" else f"{nat_wall / wall:.2f}x" if wall > 0 else "-"
+            check = "" if n is None else ("ok" if n == res["natjoin"][1] else f"DIFFERS ({n})")
+            rows_out.append((name, tool, f"{wall:.3f}", f"{cpu:.3f}", f"{peak:.1f}",
+                             "" if n is None else str(n), check, ratio))
+        print(f"# {name} done", file=sys.stderr)
+
+    header = ("workload", "tool", "wall s (median)", "cpu s", "peak MiB", "result rows", "rows equal",
+              "natjoin / tool")
+    table = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
+    table += ["| " + " | ".join(r) + " |" for r in rows_out]
+    text = "\n".join(table)
+    print(text)
+    if args.results:
+        commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True, text=True,
+                                cwd=HERE).stdout.strip()
+        with open(args.results, "w") as f:
+            f.write(f"# Benchmark results\n\nMeasured {datetime.date.today()} on {platform.machine()}, "
+                    f"{os.cpu_count()} cores, {platform.platform()}; commit {commit}; "
+                    f"{args.runs} runs each.\n\n`natjoin / tool` is natjoin's median wall time divided by "
+                    f"the tool's (below 1 means natjoin is faster). The floor is `cat` of the input to a "
+                    f"file plus `cat` of the output to a file and to /dev/null.\n\n{text}\n")
+
+
+if __name__ == "__main__":
+    main()
