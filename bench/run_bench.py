@@ -42,7 +42,11 @@ PEER_WORKLOADS = {"w1k", "dept1m", "dept2m", "chain3", "product", "manymany"}
 
 def run_timed(cmd, shell=False):
     """Runs cmd once; returns (wall s, cpu s, peak MiB) of it and the processes it waited for."""
-    full = ["bash", "-c", cmd] if shell else cmd
+    # Peak memory from GNU time, which measures from exec on; a forked Python
+    # child would count the parent's pages too. Wall and CPU from wait4.
+    peak_file = os.path.join(WORK, "peak.txt")
+    full = ["/usr/bin/time", "-f", "%M", "-o", peak_file]
+    full += ["bash", "-c", cmd] if shell else cmd
     with open(os.devnull, "rb") as null_in, open(os.devnull, "wb") as null_out:
         start = time.perf_counter()
         proc = subprocess.Popen(full, stdin=null_in, stdout=null_out)
@@ -51,7 +55,7 @@ def run_timed(cmd, shell=False):
     proc.returncode = os.waitstatus_to_exitcode(status)
     if proc.returncode != 0:
         raise SystemExit(f"failed ({proc.returncode}): {cmd}")
-    return wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+    return wall, usage.ru_utime + usage.ru_stime, int(open(peak_file).read().split()[-1]) / 1024.0
 
 
 def lines(path):
@@ -67,6 +71,8 @@ def measure(cmd, runs, shell=False):
 
 def ensure_peers():
     missing = [] if shutil.which("sqlite3") else ["sqlite3"]
+    if not os.path.exists("/usr/bin/time"):
+        missing.append("time")
     if missing:
         subprocess.run(["apt-get", "update", "-qq"], check=True)
         subprocess.run(["apt-get", "install", "-y", "-qq"] + missing, check=True)
@@ -85,6 +91,8 @@ def main():
     args = ap.parse_args()
     names = args.only.split(",") if args.only else list(WORKLOADS)
     os.makedirs(WORK, exist_ok=True)
+    if not os.path.exists("/usr/bin/time"):
+        subprocess.run(["apt-get", "install", "-y", "-qq", "time"], check=True)
     if not args.no_peers:
         ensure_peers()
 
