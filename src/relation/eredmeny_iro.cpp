@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "relation/fajlok.h"
+#include "relation/join_terv.h"
 #include "relation/relacio.h"
 #include "relation/szoveg_olvaso.h"
 #include "relation/uzenetek.h"
@@ -38,11 +39,25 @@ private:
     std::string puffer;
 };
 
+// The header line: name(attribute type, attribute type, ...)
+void FejlecetIr(std::string& puffer, const std::string& nev, const Lista<std::string>& attribok,
+                const Lista<std::string>& tipusok) {
+    puffer += nev;
+    puffer += '(';
+    for (int i = 0; i < attribok.Elemszam(); ++i) {
+        puffer += attribok.LekerdezRef(i);
+        puffer += ' ';
+        puffer += tipusok.LekerdezRef(i);
+        if (i + 1 < attribok.Elemszam()) puffer += ", ";
+    }
+    puffer += ")\n";
+}
+
 }  // namespace
 
 void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev) {
     const int utolso = tablakSzama - 1;
-    if (utolso >= 0) TablatEllenoriz(utolso, false);
+    if (!fuggoTerv && utolso >= 0) TablatEllenoriz(utolso, false);
 
     std::ifstream be;
     if (!OlvasasraNyit(be, bemenetNev)) Vegzetes(FAJL_MEGNYITAS_HIBA);
@@ -59,18 +74,33 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
     }
     puffer += '\n';
 
-    if (utolso >= 0) {
-        const Tabla& tabla = tablak.LekerdezRef(utolso);
-        puffer += tabla.getNev();
-        puffer += '(';
-        const int attribok = tabla.Attrib().Elemszam();
-        for (int i = 0; i < attribok; ++i) {
-            puffer += tabla.AttribNev(i);
-            puffer += ' ';
-            puffer += tabla.TipusSzoveg(i);
-            if (i + 1 < attribok) puffer += ", ";
+    if (fuggoTerv) {
+        // The pending result of the join, row by row: A's cells, then B's kept cells.
+        FejlecetIr(puffer, "result", eredmenyAttribok, eredmenyTipusok);
+        const JoinTerv& terv = *fuggoTerv;
+        const Tabla& a = terv.A();
+        std::string sorA;
+        for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
+            int sorB = terv.ElsoB(sor);
+            if (sorB < 0 || terv.Eltunik(sor)) continue;
+            sorA.clear();
+            for (int oszlop = 0; oszlop < a.getOszlopokSzama(); ++oszlop) {
+                sorA += a.Cella(sor, oszlop);
+                sorA += ' ';
+            }
+            for (; sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
+                puffer += sorA;
+                for (int k = 0; k < terv.MaradoB(); ++k) {
+                    puffer += terv.CellaB(sorB, k);
+                    puffer += ' ';
+                }
+                puffer += '\n';
+                kimenet.Talan();
+            }
         }
-        puffer += ")\n";
+    } else if (utolso >= 0) {
+        const Tabla& tabla = tablak.LekerdezRef(utolso);
+        FejlecetIr(puffer, tabla.getNev(), tabla.Attrib(), tabla.getTipus());
         for (int sor = 0; sor < tabla.getSorokSzama(); ++sor) {
             for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
                 puffer += tabla.Cella(sor, oszlop);

@@ -1,38 +1,28 @@
 // The natural join of the tables named in the join header, pass by pass.
 //
-// Each pass gives the rows that pairing every row of A with every row of B and
-// keeping the pairs that agree on the common attributes would give, in the
-// same order (A's rows in order, each with its matching B rows in B's order),
-// but it only visits matching pairs: B's rows are grouped by their common
-// cells, and each row of A looks its group up.
+// A pass gives the table that pairing every row of A with every row of B,
+// keeping the pairs that agree on the common attributes, writing the kept
+// pairs as a result table text and parsing it back would give. It only visits
+// matching pairs (see JoinTerv), and it builds the result table from the
+// cells themselves: each cell of a parsed table ends where a separator stands
+// outside quotes, so parsing such cells back gives the same cells. Two effects
+// of parsing back are kept by hand: a one-column row whose only cell is empty
+// reads back as no row (JoinTerv::Eltunik), and a header whose type texts do
+// not read back as themselves sends the pass down the text path.
+//
+// The last pass's result is left pending: the writer streams it row by row,
+// and it is only built as a table when somebody asks for the table list.
 #include <climits>
-#include <cstdint>
 #include <memory>
 #include <utility>
 
-#include "relation/kulcs_csoportok.h"
+#include "relation/join_terv.h"
 #include "relation/memoria.h"
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
 #include "relation/vegzetes.h"
 
 namespace {
-
-// Appends one cell to a key text, prefixed by its length, so that different
-// cell sequences never give the same key.
-void KulcshozAd(std::string& kulcs, const std::string& cella) {
-    std::uint32_t hossz = static_cast<std::uint32_t>(cella.size());
-    kulcs.append(reinterpret_cast<const char*>(&hossz), sizeof hossz);
-    kulcs += cella;
-}
-
-// What a pass reads of B: each row's key and the text of its kept cells.
-struct JobbOldal {
-    explicit JobbOldal(int sorok) : csoportok(sorok), maradekVege(new std::size_t[sorok + 1]) {}
-    KulcsCsoportok csoportok;
-    std::string maradekok;                     // kept cells of every row, joined by ','
-    std::unique_ptr<std::size_t[]> maradekVege;  // end of each row's kept cells; [0] = 0
-};
 
 // Ends the run when a result would not fit in memory or in a 32-bit count.
 class MeretOr {
@@ -41,7 +31,7 @@ public:
         if (sorok == INT_MAX) Vegzetes(NINCS_MEMORIA);
         ++sorok;
         cellaSzam += cellak;
-        // Every cell of the parsed result costs a list node besides its text.
+        // Every cell of a stored table costs a list node besides its text.
         if (szovegHossz + cellaSzam * 64 > keret) Vegzetes(NINCS_MEMORIA);
     }
 
@@ -50,6 +40,77 @@ private:
     std::size_t cellaSzam = 0;
     int sorok = 0;
 };
+
+// True iff the result header `fejlec` reads back as exactly these names and types.
+bool FejlecPontos(const std::string& fejlec, const Lista<std::string>& attribok,
+                  const Lista<std::string>& tipusok) {
+    Tabla fej;
+    fej.TablatKeszit(fejlec + "  |");
+    if (!fej.Teljes() || fej.getSorokSzama() != 0 || fej.getNev() != "result" ||
+        fej.getOszlopokSzama() != attribok.Elemszam() || attribok.Elemszam() != tipusok.Elemszam()) {
+        return false;
+    }
+    for (int i = 0; i < attribok.Elemszam(); ++i) {
+        if (fej.AttribNev(i) != attribok.LekerdezRef(i)) return false;
+        if (fej.TipusSzoveg(i) != tipusok.LekerdezRef(i)) return false;
+    }
+    return true;
+}
+
+// The result table text of the pass, parsed back.
+Tabla SzovegbolEpit(const JoinTerv& terv, const std::string& fejlec) {
+    const Tabla& a = terv.A();
+    const int oszlopokA = a.getOszlopokSzama();
+    MeretOr meretOr;
+    std::string szoveg = fejlec + " ";
+    for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
+        for (int sorB = terv.ElsoB(sor); sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
+            for (int o = 0; o < oszlopokA; ++o) {
+                if (o > 0) szoveg += ',';
+                szoveg += a.Cella(sor, o);
+            }
+            for (int k = 0; k < terv.MaradoB(); ++k) {
+                szoveg += ',';
+                szoveg += terv.CellaB(sorB, k);
+            }
+            szoveg += ' ';
+            meretOr.Sor(szoveg.size(), oszlopokA + terv.MaradoB());
+        }
+    }
+    szoveg += " |";
+    Tabla eredmeny;
+    eredmeny.TablatKeszit(szoveg);
+    return eredmeny;
+}
+
+// The result table built from the cells.
+Tabla CellakbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
+                    const Lista<std::string>& tipusok) {
+    const Tabla& a = terv.A();
+    const int oszlopokA = a.getOszlopokSzama();
+    MeretOr meretOr;
+    std::size_t szovegHossz = 0;
+    Tabla eredmeny;
+    eredmeny.SemaBeallit("result", attribok, tipusok);
+    for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
+        if (terv.Eltunik(sor)) continue;
+        for (int sorB = terv.ElsoB(sor); sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
+            for (int o = 0; o < oszlopokA; ++o) {
+                const std::string& cella = a.Cella(sor, o);
+                szovegHossz += cella.size();
+                eredmeny.ErtekFelvesz(o, cella);
+            }
+            for (int k = 0; k < terv.MaradoB(); ++k) {
+                const std::string& cella = terv.CellaB(sorB, k);
+                szovegHossz += cella.size();
+                eredmeny.ErtekFelvesz(oszlopokA + k, cella);
+            }
+            eredmeny.SortLezar();
+            meretOr.Sor(szovegHossz, oszlopokA + terv.MaradoB());
+        }
+    }
+    return eredmeny;
+}
 
 }  // namespace
 
@@ -89,92 +150,51 @@ void Relacio::Join() {
         EredmenyAttrib(posA, posB);
         EredmenyTipus(posA, posB, posB);
 
-        const Tabla& a = tablak.LekerdezRef(posA);
-        const Tabla& b = tablak.LekerdezRef(posB);
-        const int sorokA = a.getSorokSzama(), oszlopokA = a.getOszlopokSzama();
-        const int sorokB = b.getSorokSzama(), oszlopokB = b.getOszlopokSzama();
-
-        std::string szoveg = "result(";
+        std::string fejlec = "result(";
         for (int k = 0; k < eredmenyAttribok.Elemszam(); ++k) {
-            szoveg += eredmenyAttribok.LekerdezRef(k);
-            szoveg += ' ';
-            szoveg += eredmenyTipusok.LekerdezRef(k);
-            if (k + 1 < eredmenyAttribok.Elemszam()) szoveg += ", ";
+            fejlec += eredmenyAttribok.LekerdezRef(k);
+            fejlec += ' ';
+            fejlec += eredmenyTipusok.LekerdezRef(k);
+            if (k + 1 < eredmenyAttribok.Elemszam()) fejlec += ", ";
         }
-        szoveg += ") ";
+        fejlec += ")";
 
-        // The common columns, by position in A and in B.
-        const int kozosek = azonosAttribok.Elemszam();
-        std::unique_ptr<int[]> kozosA(new int[kozosek + 1]);
-        std::unique_ptr<bool[]> kozosB(new bool[oszlopokB]());
-        std::unique_ptr<int[]> kozosBPoz(new int[kozosek + 1]);
-        for (int k = 0; k < kozosek; ++k) {
-            const std::string& nev = azonosAttribok.LekerdezRef(k);
-            kozosA[k] = a.OszlopIndex(nev);
-            kozosBPoz[k] = b.OszlopIndex(nev);
-            kozosB[kozosBPoz[k]] = true;
-        }
-
-        // B: group the rows by their common cells; keep the text of the other cells.
-        JobbOldal jobb(sorokB);
-        int maradoCellakB = 0;
-        for (int oszlop = 0; oszlop < oszlopokB; ++oszlop) maradoCellakB += !kozosB[oszlop];
-        jobb.maradekVege[0] = 0;
-        std::string kulcs;
-        for (int sor = 0; sor < sorokB; ++sor) {
-            kulcs.clear();
-            for (int k = 0; k < kozosek; ++k) KulcshozAd(kulcs, b.Cella(sor, kozosBPoz[k]));
-            jobb.csoportok.Hozzaad(sor, kulcs);
-            bool elso = true;
-            for (int oszlop = 0; oszlop < oszlopokB; ++oszlop) {
-                if (kozosB[oszlop]) continue;
-                if (!elso) jobb.maradekok += ',';
-                jobb.maradekok += b.Cella(sor, oszlop);
-                elso = false;
-            }
-            jobb.maradekVege[sor + 1] = jobb.maradekok.size();
-        }
-
-        // A: each row with the rows of its group in B.
-        MeretOr meretOr;
-        bool vanSor = false;
-        std::string sorA;
-        for (int sor = 0; sor < sorokA; ++sor) {
-            kulcs.clear();
-            for (int k = 0; k < kozosek; ++k) KulcshozAd(kulcs, a.Cella(sor, kozosA[k]));
-            int sorB = jobb.csoportok.ElsoSor(kulcs);
-            if (sorB < 0) continue;
-            sorA.clear();
-            for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {
-                if (oszlop > 0) sorA += ',';
-                sorA += a.Cella(sor, oszlop);
-            }
-            for (; sorB >= 0; sorB = jobb.csoportok.KovetkezoSor(sorB)) {
-                szoveg += sorA;
-                if (maradoCellakB > 0) {
-                    szoveg += ',';
-                    std::size_t kezdet = jobb.maradekVege[sorB];
-                    szoveg.append(jobb.maradekok, kezdet, jobb.maradekVege[sorB + 1] - kezdet);
-                }
-                szoveg += ' ';
-                vanSor = true;
-                meretOr.Sor(szoveg.size(), oszlopokA + maradoCellakB);
-            }
-        }
-        szoveg += " |";
-        if (!vanSor) Vegzetes(UresJoin(nevA, nevB));
+        std::unique_ptr<JoinTerv> terv(
+            new JoinTerv(tablak.LekerdezRef(posA), tablak.LekerdezRef(posB), azonosAttribok));
+        if (terv->Parok() == 0) Vegzetes(UresJoin(nevA, nevB));
 
         joinTablak.TorolElso();
         joinTablak.TorolElso();
         joinTablak.ElejereBetesz("result");
+
+        const bool pontos = FejlecPontos(fejlec, eredmenyAttribok, eredmenyTipusok);
+        if (pontos && menet == nevekSzama - 2) {
+            // The previous result stays until the pending one, which reads it, is done.
+            fuggoTerv = std::move(terv);
+            fuggoTorles = !elsoMenet;
+            return;
+        }
+        Tabla eredmeny = pontos ? CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok)
+                                : SzovegbolEpit(*terv, fejlec);
+        terv.reset();
         if (!elsoMenet) {
             tablak.TorolUtolso();
             --tablakSzama;
         }
         elsoMenet = false;
-        Tabla eredmeny;
-        eredmeny.TablatKeszit(szoveg);
         tablak.Betesz(std::move(eredmeny));
         ++tablakSzama;
     }
+}
+
+void Relacio::FuggotEpit() {
+    if (!fuggoTerv) return;
+    Tabla eredmeny = CellakbolEpit(*fuggoTerv, eredmenyAttribok, eredmenyTipusok);
+    fuggoTerv.reset();
+    if (fuggoTorles) {
+        tablak.TorolUtolso();
+        --tablakSzama;
+    }
+    tablak.Betesz(std::move(eredmeny));
+    ++tablakSzama;
 }

@@ -3,8 +3,9 @@
 
 #include <utility>
 
-#include "relation/fajlok.h"
 #include "relation/betolto.h"
+#include "relation/fajlok.h"
+#include "relation/join_terv.h"
 #include "relation/uzenetek.h"
 #include "relation/vegzetes.h"
 
@@ -15,6 +16,8 @@ Relacio::Relacio(const std::string& fajlnev) {
 }
 
 Relacio::Relacio(std::istream& forras) { Betolt(forras.rdbuf()); }
+
+Relacio::~Relacio() = default;
 
 void Relacio::Betolt(std::streambuf* forras) {
     Betolto betolto(forras);

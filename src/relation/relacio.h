@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -14,6 +15,8 @@
 //
 // Invariant: tablakSzama == tablak.Elemszam().
 // Every error ends the run through Vegzetes (message, key wait, exit 1).
+class JoinTerv;
+
 class Relacio {
 public:
     // Loads the input file: the join header into joinTablak, every table block
@@ -24,6 +27,7 @@ public:
     explicit Relacio(std::istream& forras);
     Relacio(const Relacio&) = delete;
     Relacio& operator=(const Relacio&) = delete;
+    ~Relacio();
 
     // The position of the last table named `nev`, or -100.
     int TablaSzam(const std::string& nev) const;
@@ -31,6 +35,7 @@ public:
     // Joins the tables named in the join header pairwise from left to right;
     // the last table of tablak is then the result. Ends the run when a name
     // matches no table, a table cannot be joined, or a pass has no row.
+    // The last pass's rows are produced when the writer or getTablak needs them.
     void Join();
 
     // Appends the common attribute names of the tables at `a` and `b` to
@@ -49,19 +54,26 @@ public:
     // or a file cannot be opened or written.
     void EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev);
 
-    int getTablakSzama() const { return tablakSzama; }
+    // The table list, with the join's result built.
+    const Lista<Tabla>& getTablak() {
+        FuggotEpit();
+        return tablak;
+    }
+    int getTablakSzama() {
+        FuggotEpit();
+        return tablakSzama;
+    }
     const Lista<std::string>& getJoinTablak() const { return joinTablak; }
-    const Lista<Tabla>& getTablak() const { return tablak; }
     const Lista<std::string>& getAzonosAttribok() const { return azonosAttribok; }
     const Lista<std::string>& getEredmenyAttribok() const { return eredmenyAttribok; }
     const Lista<std::string>& getEredmenyTipusok() const { return eredmenyTipusok; }
 
 private:
     void Betolt(std::streambuf* forras);
+    // Builds the pending result of the last pass into tablak.
+    void FuggotEpit();
     // Ends the run when table `pozicio` cannot be written or joined.
     void TablatEllenoriz(int pozicio, bool semaIs) const;
-    // Writes the last table to both sinks.
-    void TablatIr(const Tabla& tabla, std::ostream& fajl);
 
     std::ifstream bemenet;
     int tablakSzama = 0;
@@ -70,6 +82,10 @@ private:
     Lista<std::string> azonosAttribok;
     Lista<std::string> eredmenyAttribok;
     Lista<std::string> eredmenyTipusok;
+    // The last pass's result while it is pending, and whether the previous
+    // result still waits to be removed from tablak.
+    std::unique_ptr<JoinTerv> fuggoTerv;
+    bool fuggoTorles = false;
 };
 
 #endif  // NATJOIN_RELATION_RELACIO_H_

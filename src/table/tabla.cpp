@@ -85,6 +85,21 @@ void Tabla::OszlopokatLetrehoz() {
     szovegOszlopok = new Lista<std::string>[oszlopokSzama];
 }
 
+void Tabla::SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,
+                        const Lista<std::string>& tipusok) {
+    nev = ujNev;
+    attrib = attribok;
+    tipus = tipusok;
+    oszlopokSzama = attrib.Elemszam();
+    OszlopokatLetrehoz();
+    teljes = true;
+}
+
+void Tabla::SortLezar() {
+    if (sorokSzama == INT_MAX) throw std::length_error("Tabla: too many rows");
+    ++sorokSzama;
+}
+
 void Tabla::TablatKeszit(const std::string& szoveg) {
     const std::size_t n = szoveg.size();
     std::size_t p = 0;
@@ -161,8 +176,7 @@ void Tabla::TablatKeszit(const std::string& szoveg) {
             oszlopok[oszlop].Betesz(std::move(ertek));
             ++p;
         }
-        if (sorokSzama == INT_MAX) throw std::length_error("Tabla: too many rows");
-        ++sorokSzama;
+        SortLezar();
         szokozoketAtlep();
     }
 }

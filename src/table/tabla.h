@@ -32,6 +32,19 @@ public:
     // REQUIRES: called once, on a table fresh from Tabla().
     void TablatKeszit(const std::string& szoveg);
 
+    // Builds a table from its parts, as TablatKeszit would from their text:
+    // first the schema, then each row's values in column order.
+    // REQUIRES: SemaBeallit once, on a fresh table, with lists of equal length
+    // (at least one); each row gets one ErtekFelvesz per column, then SortLezar.
+    void SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,
+                     const Lista<std::string>& tipusok);
+    void ErtekFelvesz(int oszlop, const std::string& ertek) {
+        Lista<std::string>* oszlopok = (!ertek.empty() && ertek[0] == '\'') ? szovegOszlopok : szamOszlopok;
+        oszlopok[oszlop].Betesz(ertek);
+    }
+    // Throws std::length_error when the row count is at INT_MAX.
+    void SortLezar();
+
     std::string getNev() const { return nev; }
     int getOszlopokSzama() const { return oszlopokSzama; }
     int getSorokSzama() const { return sorokSzama; }

@@ -4,7 +4,10 @@
 // message both ways.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -42,7 +45,19 @@ std::string Hibaja(const Tabla& t) {
 struct Kimenet {
     std::string uzenet;
     std::string tabla;
+    std::string fajl;  // what the writer gives: the output file, or its message
 };
+
+// What the writer gives for the final table: the output file's text, or the
+// message it refuses the table with.
+std::string Irasa(const std::string& bemenet, const Tabla* tabla) {
+    if (tabla == nullptr) return bemenet + "\n";
+    if (!tabla->Teljes()) return HibasTabla(tabla->getNev());
+    for (int o = 0; o < tabla->getOszlopokSzama(); ++o) {
+        if (!tabla->OszlopRendben(o)) return HibasOszlop(tabla->getNev(), tabla->Attrib().Lekerdez(o));
+    }
+    return bemenet + "\n" + Kiiras(*tabla);
+}
 
 Kimenet ModellJoin(const std::string& bemenet) {
     auto r = Betolt(bemenet);
@@ -62,12 +77,12 @@ Kimenet ModellJoin(const std::string& bemenet) {
     bool elsoMenet = true;
     for (std::size_t menet = 0; menet + 1 < n; ++menet) {
         int posA = keres(nevek[0]), posB = keres(nevek[1]);
-        if (posA == -100 || posB == -100) return {HELYTELEN_JOIN, ""};
+        if (posA == -100 || posB == -100) return {HELYTELEN_JOIN, "", HELYTELEN_JOIN};
         const Tabla a = tablak[posA];
         const Tabla b = tablak[posB];
         for (const Tabla* t : {&a, &b}) {
             std::string hiba = Hibaja(*t);
-            if (!hiba.empty()) return {hiba, ""};
+            if (!hiba.empty()) return {hiba, "", hiba};
         }
         const int oA = a.getOszlopokSzama(), oB = b.getOszlopokSzama();
         const int sA = a.getSorokSzama(), sB = b.getSorokSzama();
@@ -117,7 +132,7 @@ Kimenet ModellJoin(const std::string& bemenet) {
             sorok += sor + " ";
         }
         szoveg = szoveg + " " + sorok + " |";
-        if (sorok.empty()) return {UresJoin(nevek[0], nevek[1]), ""};
+        if (sorok.empty()) return {UresJoin(nevek[0], nevek[1]), "", UresJoin(nevek[0], nevek[1])};
 
         nevek.pop_front();
         nevek.pop_front();
@@ -128,14 +143,36 @@ Kimenet ModellJoin(const std::string& bemenet) {
         eredmeny.TablatKeszit(szoveg);
         tablak.push_back(eredmeny);
     }
-    return {kNincsHiba, tablak.empty() ? "" : Megjelenit(tablak.back())};
+    if (tablak.empty()) return {kNincsHiba, "", Irasa(bemenet, nullptr)};
+    return {kNincsHiba, Megjelenit(tablak.back()), Irasa(bemenet, &tablak.back())};
 }
 
+std::string Beolvas(const std::string& nev) {
+    std::ifstream f(nev, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// The join as the program runs it, twice: once with the result built as a
+// table, once streamed by the writer into a file.
 Kimenet ValodiJoin(const std::string& bemenet) {
+    Kimenet kimenet;
     auto r = Betolt(bemenet);
-    std::string uzenet = VegzetesUzenete([&] { r->Join(); });
-    if (uzenet != kNincsHiba || r->getTablakSzama() == 0) return {uzenet, ""};
-    return {uzenet, Megjelenit(r->getTablak().LekerdezRef(r->getTablakSzama() - 1))};
+    kimenet.uzenet = VegzetesUzenete([&] { r->Join(); });
+    if (kimenet.uzenet == kNincsHiba && r->getTablakSzama() > 0) {
+        kimenet.tabla = Megjelenit(r->getTablak().LekerdezRef(r->getTablakSzama() - 1));
+    }
+
+    const std::string be = ::testing::TempDir() + "natjoin_modell_be.txt";
+    const std::string ki = ::testing::TempDir() + "natjoin_modell_ki.txt";
+    std::ofstream(be, std::ios::binary) << bemenet;
+    std::remove(ki.c_str());
+    std::string uzenet = VegzetesUzenete([&] {
+        Relacio irt(be);
+        irt.Join();
+        irt.EredmenytFajlbaIr(be, ki);
+    });
+    kimenet.fajl = uzenet == kNincsHiba ? Beolvas(ki) : uzenet;
+    return kimenet;
 }
 
 // Random small inputs: shared and unshared names, matching and clashing
@@ -160,14 +197,20 @@ std::string VeletlenBemenet(std::mt19937& rng) {
         const int oszlopok = 1 + rng() % 3;
         std::vector<bool> szamos;
         blokkok += nev + "(";
+        int nyitott = 0;  // type texts left with an open parenthesis
         for (int o = 0; o < oszlopok; ++o) {
             std::string attrib = rng() % 40 == 0 ? sajat[0] : sajat[o];
             bool intTipus = attrib == "a" || attrib == "c";
             if (rng() % 15 == 0) intTipus = !intTipus;
             szamos.push_back(intTipus);
-            blokkok += (o ? ", " : "") + attrib + (intTipus ? " int" : " char(5)");
+            std::string tipus = intTipus ? " int" : " char(5)";
+            if (!intTipus && rng() % 25 == 0) {
+                tipus = " char(5";
+                ++nyitott;
+            }
+            blokkok += (o ? ", " : "") + attrib + tipus;
         }
-        blokkok += ")\n";
+        blokkok += std::string(nyitott, ')') + ")\n";
         const int sorok = rng() % 6;
         for (int s = 0; s < sorok; ++s) {
             for (int o = 0; o < oszlopok; ++o) {
@@ -196,6 +239,7 @@ TEST(JoinModellTest, FastJoinMatchesThePairMatrix) {
         Kimenet valodi = ValodiJoin(bemenet);
         ASSERT_EQ(valodi.uzenet, modell.uzenet) << bemenet;
         ASSERT_EQ(valodi.tabla, modell.tabla) << bemenet;
+        ASSERT_EQ(valodi.fajl, modell.fajl) << bemenet;
         if (modell.uzenet == kNincsHiba) ++eredmenyes;
     }
     EXPECT_GT(eredmenyes, 400) << "too few random inputs reach a result";

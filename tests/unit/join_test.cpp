@@ -16,7 +16,7 @@ const char kEmpDeptProj[] =
     "Dept(dept int, city char)\n10,'Pecs'\n20,'Eger'\n\n"
     "Proj(dept int, city char, budget int)\n10,'Pecs',500\n10,'Eger',700\n20,'Eger',900\n";
 
-std::string Utolso(const Relacio& r) {
+std::string Utolso(Relacio& r) {
     return Kiiras(r.getTablak().LekerdezRef(r.getTablakSzama() - 1));
 }
 
