@@ -4,7 +4,10 @@
 #include <climits>
 #include <stdexcept>
 #include <string>
+#include <new>
 #include <utility>
+
+#include "containers/blokk_memoria.h"
 
 // Lista<T> is the program's sequence: a singly linked list that holds copies
 // of its elements in insertion order and is read by position from 0.
@@ -15,6 +18,9 @@
 // The cursor (`aktualis`, `aktualisPoz`) remembers the node the latest
 // positional lookup reached, so a scan over ascending positions costs linear
 // time in total. Any change that moves positions forgets it.
+//
+// Nodes come from blocks the list owns, each twice as large as the one
+// before; a removed node's slot is reused by the next insertion.
 //
 // T must be copyable (moves are used where the source is not kept).
 template <typename T>
@@ -61,6 +67,21 @@ public:
     void Delete();
 
 private:
+    // A block of node slots; the slots follow the header.
+    struct Blokk {
+        Blokk* kovetkezo;
+        std::size_t helyek;
+    };
+    static constexpr std::size_t kElsoBlokk = 4;
+    static constexpr std::size_t kLegnagyobbBlokk = std::size_t(1) << 18;
+
+    // A node holding `ertek`; on an exception the list is unchanged.
+    Elem* UjElem(T&& ertek, Elem* kovetkezo);
+    // Destroys the node (unless it holds no value) and keeps its slot for reuse.
+    void ElemetElenged(Elem* elem, bool elo = true) noexcept;
+    void BlokkokatElenged() noexcept;
+    void Atvesz(Lista& masik) noexcept;
+
     Elem* Keres(int pozicio) const;
     void Elfelejt() const {
         aktualis = nullptr;
@@ -72,6 +93,11 @@ private:
     mutable Elem* aktualis = nullptr;
     Elem* utolso = nullptr;
     mutable int aktualisPoz = -1;
+
+    Blokk* blokkok = nullptr;  // newest first
+    char* kovetkezoHely = nullptr;
+    std::size_t szabadHelyek = 0;  // untouched slots after kovetkezoHely
+    Elem* eldobott = nullptr;      // released slots, linked through kovetkezo
 };
 
 // ---- Implementation details follow ----
@@ -87,11 +113,27 @@ Lista<T>::Lista(const Lista& masik) {
 }
 
 template <typename T>
-Lista<T>::Lista(Lista&& masik) noexcept
-    : elemszam(masik.elemszam), elso(masik.elso), utolso(masik.utolso) {
+Lista<T>::Lista(Lista&& masik) noexcept {
+    Atvesz(masik);
+}
+
+template <typename T>
+void Lista<T>::Atvesz(Lista& masik) noexcept {
+    elemszam = masik.elemszam;
+    elso = masik.elso;
+    utolso = masik.utolso;
+    blokkok = masik.blokkok;
+    kovetkezoHely = masik.kovetkezoHely;
+    szabadHelyek = masik.szabadHelyek;
+    eldobott = masik.eldobott;
     masik.elemszam = 0;
     masik.elso = masik.utolso = nullptr;
+    masik.blokkok = nullptr;
+    masik.kovetkezoHely = nullptr;
+    masik.szabadHelyek = 0;
+    masik.eldobott = nullptr;
     masik.Elfelejt();
+    Elfelejt();
 }
 
 template <typename T>
@@ -106,19 +148,14 @@ template <typename T>
 Lista<T>& Lista<T>::operator=(Lista&& masik) noexcept {
     if (this == &masik) return *this;
     Delete();
-    elemszam = masik.elemszam;
-    elso = masik.elso;
-    utolso = masik.utolso;
-    masik.elemszam = 0;
-    masik.elso = masik.utolso = nullptr;
-    masik.Elfelejt();
+    Atvesz(masik);
     return *this;
 }
 
 template <typename T>
 void Lista<T>::Betesz(T ertek) {
     if (elemszam == INT_MAX) throw std::length_error("Lista: too many elements");
-    Elem* uj = new Elem(std::move(ertek), nullptr);
+    Elem* uj = UjElem(std::move(ertek), nullptr);
     if (elemszam == 0) {
         elso = uj;
     } else {
@@ -131,7 +168,7 @@ void Lista<T>::Betesz(T ertek) {
 template <typename T>
 void Lista<T>::ElejereBetesz(T ertek) {
     if (elemszam == INT_MAX) throw std::length_error("Lista: too many elements");
-    Elem* uj = new Elem(std::move(ertek), elso);
+    Elem* uj = UjElem(std::move(ertek), elso);
     if (elemszam == 0) utolso = uj;
     elso = uj;
     ++elemszam;
@@ -155,7 +192,7 @@ void Lista<T>::TorolElso() {
     if (elso == nullptr) utolso = nullptr;
     --elemszam;
     Elfelejt();
-    delete regi;
+    ElemetElenged(regi);
 }
 
 template <typename T>
@@ -166,7 +203,7 @@ void Lista<T>::TorolUtolso() {
         return;
     }
     Elem* elozo = Keres(elemszam - 2);
-    delete utolso;
+    ElemetElenged(utolso);
     elozo->kovetkezo = nullptr;
     utolso = elozo;
     --elemszam;
@@ -174,15 +211,65 @@ void Lista<T>::TorolUtolso() {
 
 template <typename T>
 void Lista<T>::Delete() {
-    Elem* e = elso;
-    while (e != nullptr) {
+    for (Elem* e = elso; e != nullptr;) {
         Elem* kovetkezo = e->kovetkezo;
-        delete e;
+        e->~Elem();
         e = kovetkezo;
     }
+    BlokkokatElenged();
     elemszam = 0;
     elso = utolso = nullptr;
     Elfelejt();
+}
+
+template <typename T>
+typename Lista<T>::Elem* Lista<T>::UjElem(T&& ertek, Elem* kovetkezo) {
+    if (eldobott != nullptr) {
+        Elem* hely = eldobott;
+        eldobott = *std::launder(reinterpret_cast<Elem**>(hely));
+        try {
+            return new (hely) Elem(std::move(ertek), kovetkezo);
+        } catch (...) {
+            ElemetElenged(hely, false);
+            throw;
+        }
+    }
+    if (szabadHelyek == 0) {
+        std::size_t helyek = blokkok == nullptr ? kElsoBlokk : blokkok->helyek * 2;
+        if (helyek > kLegnagyobbBlokk) helyek = kLegnagyobbBlokk;
+        constexpr std::size_t fej = (sizeof(Blokk) + alignof(Elem) - 1) / alignof(Elem) * alignof(Elem);
+        Blokk* uj = static_cast<Blokk*>(BlokkotFoglal(fej + helyek * sizeof(Elem)));
+        uj->kovetkezo = blokkok;
+        uj->helyek = helyek;
+        blokkok = uj;
+        kovetkezoHely = reinterpret_cast<char*>(uj) + fej;
+        szabadHelyek = helyek;
+    }
+    Elem* uj = new (kovetkezoHely) Elem(std::move(ertek), kovetkezo);
+    kovetkezoHely += sizeof(Elem);
+    --szabadHelyek;
+    return uj;
+}
+
+template <typename T>
+void Lista<T>::ElemetElenged(Elem* elem, bool elo) noexcept {
+    if (elo) elem->~Elem();
+    // The empty slot now holds the link to the slot released before it.
+    new (elem) Elem*(eldobott);
+    eldobott = elem;
+}
+
+template <typename T>
+void Lista<T>::BlokkokatElenged() noexcept {
+    constexpr std::size_t fej = (sizeof(Blokk) + alignof(Elem) - 1) / alignof(Elem) * alignof(Elem);
+    while (blokkok != nullptr) {
+        Blokk* kovetkezo = blokkok->kovetkezo;
+        BlokkotElenged(blokkok, fej + blokkok->helyek * sizeof(Elem));
+        blokkok = kovetkezo;
+    }
+    kovetkezoHely = nullptr;
+    szabadHelyek = 0;
+    eldobott = nullptr;
 }
 
 template <typename T>

@@ -12,7 +12,9 @@
 // spaces outside quotes dropped, a space for every line feed, then " | ").
 class Betolto {
 public:
-    explicit Betolto(std::streambuf* forras) : olvaso(forras) {}
+    // `meret`, when known, is the size of the source in bytes: the block texts
+    // are then given room at once instead of growing step by step.
+    explicit Betolto(std::streambuf* forras, std::size_t meret = 0) : olvaso(forras), meret(meret) {}
 
     // Appends the names between the join header's parentheses to `nevek`.
     // False when the input ends before the "(" or before the ")".
@@ -23,6 +25,7 @@ public:
 
 private:
     SzovegOlvaso olvaso;
+    std::size_t meret;
     int c = SzovegOlvaso::VEGE;  // the current character
 };
 

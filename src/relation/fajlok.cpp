@@ -53,3 +53,9 @@ bool OlvasasraNyit(std::ifstream& folyam, const std::string& nev) {
     folyam.open(nev, std::ios::in | std::ios::binary);
     return folyam.is_open();
 }
+
+std::size_t FajlMeret(const std::string& nev) {
+    struct stat adat;
+    if (stat(nev.c_str(), &adat) != 0 || (adat.st_mode & S_IFMT) != S_IFREG) return 0;
+    return static_cast<std::size_t>(adat.st_size);
+}

@@ -1,6 +1,7 @@
 #ifndef NATJOIN_RELATION_FAJLOK_H_
 #define NATJOIN_RELATION_FAJLOK_H_
 
+#include <cstddef>
 #include <fstream>
 #include <string>
 
@@ -13,5 +14,8 @@ bool UgyanazAFajl(const std::string& egyik, const std::string& masik);
 // Opens `nev` for reading as raw bytes. False when it cannot be opened or
 // names a folder.
 bool OlvasasraNyit(std::ifstream& folyam, const std::string& nev);
+
+// The size of a regular file in bytes; 0 when it is not one or is not there.
+std::size_t FajlMeret(const std::string& nev);
 
 #endif  // NATJOIN_RELATION_FAJLOK_H_

@@ -11,21 +11,22 @@
 
 Relacio::Relacio(const std::string& fajlnev) {
     if (!OlvasasraNyit(bemenet, fajlnev)) Vegzetes(FAJL_MEGNYITAS_HIBA);
-    Betolt(bemenet.rdbuf());
+    Betolt(bemenet.rdbuf(), FajlMeret(fajlnev));
     bemenet.close();
 }
 
-Relacio::Relacio(std::istream& forras) { Betolt(forras.rdbuf()); }
+Relacio::Relacio(std::istream& forras) { Betolt(forras.rdbuf(), 0); }
 
 Relacio::~Relacio() = default;
 
-void Relacio::Betolt(std::streambuf* forras) {
-    Betolto betolto(forras);
+void Relacio::Betolt(std::streambuf* forras, std::size_t meret) {
+    Betolto betolto(forras, meret);
     if (!betolto.FejlecetOlvas(joinTablak)) Vegzetes(HELYTELEN_JOIN);
     std::string szoveg;
     while (betolto.KovetkezoTabla(szoveg)) {
         Tabla tabla;
         tabla.TablatKeszit(szoveg);
+        if (szoveg.capacity() > (std::size_t(1) << 20)) std::string().swap(szoveg);
         tablak.Betesz(std::move(tabla));
         ++tablakSzama;
     }

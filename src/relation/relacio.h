@@ -69,7 +69,7 @@ public:
     const Lista<std::string>& getEredmenyTipusok() const { return eredmenyTipusok; }
 
 private:
-    void Betolt(std::streambuf* forras);
+    void Betolt(std::streambuf* forras, std::size_t meret);
     // Builds the pending result of the last pass into tablak.
     void FuggotEpit();
     // Ends the run when table `pozicio` cannot be written or joined.

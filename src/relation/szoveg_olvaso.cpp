@@ -6,6 +6,7 @@ bool SzovegOlvaso::Tolt() {
     std::streamsize kapott = forras->sgetn(puffer, sizeof puffer);
     poz = 0;
     hossz = kapott > 0 ? static_cast<std::size_t>(kapott) : 0;
+    olvasott += hossz;
     return hossz > 0;
 }
 

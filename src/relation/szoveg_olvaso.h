@@ -26,6 +26,9 @@ public:
         return c;
     }
 
+    // How many bytes of the source have been taken so far.
+    std::size_t Olvasott() const { return olvasott - (hossz - poz); }
+
     // Reads up to `legfeljebb` characters into `cel`; returns how many, 0 at the end.
     std::size_t Olvas(char* cel, std::size_t legfeljebb);
 
@@ -36,6 +39,7 @@ private:
     char puffer[1 << 16];
     std::size_t poz = 0;
     std::size_t hossz = 0;
+    std::size_t olvasott = 0;
 };
 
 #endif  // NATJOIN_RELATION_SZOVEG_OLVASO_H_

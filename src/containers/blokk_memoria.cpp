@@ -1,0 +1,38 @@
+#include "containers/blokk_memoria.h"
+
+#include <new>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+#if defined(__linux__)
+constexpr std::size_t kNagyBlokk = std::size_t(4) << 20;
+#endif
+
+}  // namespace
+
+void* BlokkotFoglal(std::size_t bajt) {
+#if defined(__linux__)
+    if (bajt >= kNagyBlokk) {
+        void* hely = mmap(nullptr, bajt, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (hely == MAP_FAILED) throw std::bad_alloc();
+        madvise(hely, bajt, MADV_HUGEPAGE);
+        return hely;
+    }
+#endif
+    return ::operator new(bajt);
+}
+
+void BlokkotElenged(void* hely, std::size_t bajt) noexcept {
+#if defined(__linux__)
+    if (bajt >= kNagyBlokk) {
+        munmap(hely, bajt);
+        return;
+    }
+#endif
+    (void)bajt;
+    ::operator delete(hely);
+}
