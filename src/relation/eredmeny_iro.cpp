@@ -90,10 +90,7 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
             }
             for (; sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
                 puffer += sorA;
-                for (int k = 0; k < terv.MaradoB(); ++k) {
-                    puffer += terv.CellaB(sorB, k);
-                    puffer += ' ';
-                }
+                terv.MaradekSzoveg(sorB, puffer);
                 puffer += '\n';
                 kimenet.Talan();
             }

@@ -159,16 +159,17 @@ void Relacio::Join() {
         }
         fejlec += ")";
 
-        std::unique_ptr<JoinTerv> terv(
-            new JoinTerv(tablak.LekerdezRef(posA), tablak.LekerdezRef(posB), azonosAttribok));
+        const bool pontos = FejlecPontos(fejlec, eredmenyAttribok, eredmenyTipusok);
+        const bool fuggo = pontos && menet == nevekSzama - 2;
+        std::unique_ptr<JoinTerv> terv(new JoinTerv(
+            tablak.LekerdezRef(posA), tablak.LekerdezRef(posB), azonosAttribok, fuggo));
         if (terv->Parok() == 0) Vegzetes(UresJoin(nevA, nevB));
 
         joinTablak.TorolElso();
         joinTablak.TorolElso();
         joinTablak.ElejereBetesz("result");
 
-        const bool pontos = FejlecPontos(fejlec, eredmenyAttribok, eredmenyTipusok);
-        if (pontos && menet == nevekSzama - 2) {
+        if (fuggo) {
             // The previous result stays until the pending one, which reads it, is done.
             fuggoTerv = std::move(terv);
             fuggoTorles = !elsoMenet;
@@ -189,7 +190,11 @@ void Relacio::Join() {
 
 void Relacio::FuggotEpit() {
     if (!fuggoTerv) return;
-    Tabla eredmeny = CellakbolEpit(*fuggoTerv, eredmenyAttribok, eredmenyTipusok);
+    // The pending plan keeps B's cells only as text; plan the pass again with cells.
+    const JoinTerv& fuggo = *fuggoTerv;
+    std::unique_ptr<JoinTerv> terv(new JoinTerv(fuggo.A(), fuggo.B(), azonosAttribok, false));
+    Tabla eredmeny = CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok);
+    terv.reset();
     fuggoTerv.reset();
     if (fuggoTorles) {
         tablak.TorolUtolso();

@@ -14,8 +14,9 @@ void KulcshozAd(std::string& kulcs, const std::string& cella) {
 
 }  // namespace
 
-JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok)
-    : a(a), csoportok(b.getSorokSzama()), elsoB(new int[a.getSorokSzama() + 1]) {
+JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok,
+                   bool szovegkent)
+    : a(a), b(b), csoportok(b.getSorokSzama()), elsoB(new int[a.getSorokSzama() + 1]) {
     const int kozosek = azonosAttribok.Elemszam();
     const int oszlopokB = b.getOszlopokSzama();
     std::unique_ptr<int[]> kozosA(new int[kozosek + 1]);
@@ -32,15 +33,29 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azo
 
     // B: every row under the key of its common cells; its kept cells by reference.
     const int sorokB = b.getSorokSzama();
-    cellakB.reset(new const std::string*[std::size_t(sorokB) * maradoB + 1]);
+    if (szovegkent) {
+        maradekVege.reset(new std::size_t[sorokB + 1]);
+        maradekVege[0] = 0;
+    } else {
+        cellakB.reset(new const std::string*[std::size_t(sorokB) * maradoB + 1]);
+    }
     std::string kulcs;
     for (int sor = 0; sor < sorokB; ++sor) {
         kulcs.clear();
         for (int k = 0; k < kozosek; ++k) KulcshozAd(kulcs, b.Cella(sor, kozosB[k]));
         csoportok.Hozzaad(sor, kulcs);
-        const std::string** cel = cellakB.get() + std::size_t(sor) * maradoB;
-        for (int o = 0; o < oszlopokB; ++o) {
-            if (!kihagyB[o]) *cel++ = &b.Cella(sor, o);
+        if (szovegkent) {
+            for (int o = 0; o < oszlopokB; ++o) {
+                if (kihagyB[o]) continue;
+                maradekok += b.Cella(sor, o);
+                maradekok += ' ';
+            }
+            maradekVege[sor + 1] = maradekok.size();
+        } else {
+            const std::string** cel = cellakB.get() + std::size_t(sor) * maradoB;
+            for (int o = 0; o < oszlopokB; ++o) {
+                if (!kihagyB[o]) *cel++ = &b.Cella(sor, o);
+            }
         }
     }
 

@@ -17,11 +17,15 @@
 // REQUIRES: every common name is a column of both tables; both tables outlive the plan.
 class JoinTerv {
 public:
-    JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok);
+    // With `szovegkent`, B's kept cells are kept only as the writer's text
+    // (MaradekSzoveg); otherwise only as cells (CellaB).
+    JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok,
+             bool szovegkent);
     JoinTerv(const JoinTerv&) = delete;
     JoinTerv& operator=(const JoinTerv&) = delete;
 
     const Tabla& A() const { return a; }
+    const Tabla& B() const { return b; }
     // The first B row paired with A row `sorA`, or -1 when it pairs with none.
     int ElsoB(int sorA) const { return elsoB[sorA]; }
     // The next B row paired with the same A row after `sorB`, or -1.
@@ -29,6 +33,10 @@ public:
     // B's cells that a result row keeps, in B's column order.
     int MaradoB() const { return maradoB; }
     const std::string& CellaB(int sorB, int k) const { return *cellakB[std::size_t(sorB) * maradoB + k]; }
+    // B row `sorB`'s kept cells, each followed by one space.
+    void MaradekSzoveg(int sorB, std::string& cel) const {
+        cel.append(maradekok, maradekVege[sorB], maradekVege[sorB + 1] - maradekVege[sorB]);
+    }
 
     // How many pairs match.
     long long Parok() const { return parok; }
@@ -38,8 +46,11 @@ public:
 
 private:
     const Tabla& a;
+    const Tabla& b;
     int maradoB = 0;
     std::unique_ptr<const std::string*[]> cellakB;
+    std::string maradekok;
+    std::unique_ptr<std::size_t[]> maradekVege;
     KulcsCsoportok csoportok;
     std::unique_ptr<int[]> elsoB;
     long long parok = 0;

@@ -2,6 +2,7 @@
 #define NATJOIN_RELATION_KULCS_CSOPORTOK_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,11 +25,17 @@ public:
 
 private:
     // The slot of `kulcs` in the hash table: its group's slot or an empty one.
-    std::size_t Hely(const std::string& kulcs, std::size_t hasito) const;
+    std::size_t Keres(const std::string& kulcs, std::uint64_t hasito) const;
+
+    // A slot of the hash table: a group and a few bits of its key's hash, so
+    // that most mismatches are seen without touching the group's key.
+    struct Hely {
+        std::uint32_t jel;
+        int csoport;  // -1 when the slot is empty
+    };
 
     std::size_t maszk;
-    std::unique_ptr<int[]> helyek;          // group per slot, -1 when empty
-    std::unique_ptr<std::size_t[]> hasitok;  // hash of each group's key
+    std::unique_ptr<Hely[]> helyek;
     std::unique_ptr<int[]> elso;            // first row of each group
     std::unique_ptr<int[]> utolso;          // last row of each group
     std::unique_ptr<int[]> kovetkezo;       // next row in the same group
