@@ -4,11 +4,16 @@
 
 namespace {
 
-// Appends one cell to a key text, prefixed by its length, so that different
-// cell sequences never give the same key.
+// Appends one cell to a key text, prefixed by its length (7 bits a byte, the
+// high bit marking that more follow), so that different cell sequences never
+// give the same key.
 void KulcshozAd(std::string& kulcs, const std::string& cella) {
-    std::uint32_t hossz = static_cast<std::uint32_t>(cella.size());
-    kulcs.append(reinterpret_cast<const char*>(&hossz), sizeof hossz);
+    std::size_t hossz = cella.size();
+    while (hossz >= 0x80) {
+        kulcs += static_cast<char>(0x80 | (hossz & 0x7F));
+        hossz >>= 7;
+    }
+    kulcs += static_cast<char>(hossz);
     kulcs += cella;
 }
 

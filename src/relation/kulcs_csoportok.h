@@ -25,14 +25,18 @@ public:
 
 private:
     // The slot of `kulcs` in the hash table: its group's slot or an empty one.
-    std::size_t Keres(const std::string& kulcs, std::uint64_t hasito) const;
+    std::size_t Keres(const std::string& kulcs, std::uint64_t hasito, std::uint64_t rovid) const;
 
-    // A slot of the hash table: a group and a few bits of its key's hash, so
-    // that most mismatches are seen without touching the group's key.
+    // A slot of the hash table: a group, a few bits of its key's hash and,
+    // for a key of at most 7 bytes, the key itself (its length in the last
+    // byte), so that a lookup of a short key touches nothing else.
     struct Hely {
+        std::uint64_t rovid;
         std::uint32_t jel;
         int csoport;  // -1 when the slot is empty
     };
+    static constexpr std::uint64_t kNemRovid = ~std::uint64_t(0);
+    static std::uint64_t Rovid(const std::string& kulcs);
 
     std::size_t maszk;
     std::unique_ptr<Hely[]> helyek;
