@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= 2
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize install clean bench
+.PHONY: all build run test sanitize install clean bench fuzz fuzz-build
 
 all: build
 
@@ -27,9 +27,22 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan build-fuzz
 
 # Benchmarks against sqlite3, DuckDB and sort + join (installs what it needs).
 RUNS ?= 5
 bench: build
 	python3 bench/run_bench.py $(BUILD)/natjoin $(BUILD)/gen_workload --runs $(RUNS) $(if $(ONLY),--only $(ONLY)) $(if $(RESULTS),--results $(RESULTS))
+
+# The fuzzer: FUZZ_SECONDS of new inputs (kept in fuzz/corpus-run/), then a
+# replay of the committed seeds and regressions.
+FUZZ_SECONDS ?= 60
+fuzz-build:
+	CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNATJOIN_FUZZ=ON -DNATJOIN_TESTS=OFF
+	cmake --build build-fuzz -j $(JOBS) --target natjoin_fuzz
+
+fuzz: fuzz-build
+	mkdir -p fuzz/corpus-run
+	build-fuzz/natjoin_fuzz -max_total_time=$(FUZZ_SECONDS) -max_len=4096 -timeout=20 -rss_limit_mb=4096 \
+		-dict=fuzz/natjoin.dict -print_final_stats=1 fuzz/corpus-run fuzz/corpus
+	build-fuzz/natjoin_fuzz -runs=0 -timeout=20 fuzz/corpus fuzz/regressions

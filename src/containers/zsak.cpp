@@ -1,39 +1,34 @@
 #include "containers/zsak.h"
 
 void Zsak::Betesz(std::string ertek) {
-    if (Van(ertek)) {
-        DarabotNovel(Indexe(ertek));
+    if (const Hely* hely = Keres(ertek)) {
+        // The entry Indexe would name, raised through the index.
+        ++hely->elem->darab;
         return;
     }
     lista.Betesz(Elem(std::move(ertek), 1));
+    Elem& uj = lista.LekerdezRef(elemekSzama);
+    index.Betesz(&uj.ertek, Hely{elemekSzama, &uj});
     ++elemekSzama;
 }
 
-bool Zsak::Van(const std::string& ertek) const { return Keres(ertek) >= 0; }
+bool Zsak::Van(const std::string& ertek) const { return Keres(ertek) != nullptr; }
 
 int Zsak::Indexe(const std::string& ertek) const {
-    int pozicio = Keres(ertek);
-    return pozicio < 0 ? 0 : pozicio;
+    const Hely* hely = Keres(ertek);
+    return hely == nullptr ? 0 : hely->pozicio;
 }
 
 void Zsak::DarabotNovel(int pozicio) { ++lista.LekerdezRef(pozicio).darab; }
 
 int Zsak::Elemszam(const std::string& ertek) const {
-    int pozicio = Keres(ertek);
-    return pozicio < 0 ? 0 : lista.LekerdezRef(pozicio).darab;
+    const Hely* hely = Keres(ertek);
+    return hely == nullptr ? 0 : hely->elem->darab;
 }
 
 std::string Zsak::Elemek(int darab) const { return Kiir(true, darab); }
 
 std::string Zsak::Elemek() const { return Kiir(false, 0); }
-
-int Zsak::Keres(const std::string& ertek) const {
-    int talalat = -1;
-    for (int i = 0; i < elemekSzama; ++i) {
-        if (lista.LekerdezRef(i).ertek == ertek) talalat = i;
-    }
-    return talalat;
-}
 
 std::string Zsak::Kiir(bool szurve, int darab) const {
     std::string szoveg;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "containers/lista.h"
+#include "containers/szoveg_index.h"
 
 // Zsak is a bag of strings: each distinct value is kept once, with the number
 // of times it was put in, in order of first insertion. Values compare as exact
@@ -40,12 +41,18 @@ public:
     std::string Elemek() const;
 
 private:
-    // Position of the last entry holding `ertek`, or -1.
-    int Keres(const std::string& ertek) const;
+    // Where an entry is: its position, and the entry itself.
+    struct Hely {
+        int pozicio;
+        Elem* elem;
+    };
+    // The entry holding `ertek`, or nullptr.
+    const Hely* Keres(const std::string& ertek) const { return index.Keres(ertek); }
     std::string Kiir(bool szurve, int darab) const;
 
     Lista<Elem> lista;
     int elemekSzama = 0;
+    SzovegIndex<Hely> index;  // every entry by its value
 };
 
 #endif  // NATJOIN_CONTAINERS_ZSAK_H_

@@ -1,20 +1,13 @@
 #include "relation/kulcs_csoportok.h"
 
+#include "containers/szoveg_index.h"
+
 #include <cstdint>
 #include <cstring>
 
 namespace {
 
-std::uint64_t Hasit(const std::string& szoveg) {
-    std::uint64_t h = 1469598103934665603ULL;
-    for (unsigned char c : szoveg) {
-        h ^= c;
-        h *= 1099511628211ULL;
-    }
-    h ^= h >> 31;
-    h *= 0x9E3779B97F4A7C15ULL;
-    return h ^ (h >> 29);
-}
+std::uint64_t Hasit(const std::string& kulcs) { return SzovegHasit(kulcs.data(), kulcs.size()); }
 
 }  // namespace
 

@@ -49,6 +49,8 @@ Tabla::Tabla(Tabla&& masik) noexcept
     masik.szamOszlopok = masik.szovegOszlopok = nullptr;
     masik.oszlopokSzama = masik.sorokSzama = 0;
     masik.teljes = false;
+    masik.nevIndex.Urit();
+    masik.nevIndexKesz = false;
 }
 
 Tabla& Tabla::operator=(const Tabla& masik) {
@@ -71,6 +73,10 @@ Tabla& Tabla::operator=(Tabla&& masik) noexcept {
     masik.szamOszlopok = masik.szovegOszlopok = nullptr;
     masik.oszlopokSzama = masik.sorokSzama = 0;
     masik.teljes = false;
+    masik.nevIndex.Urit();
+    masik.nevIndexKesz = false;
+    nevIndex.Urit();
+    nevIndexKesz = false;
     return *this;
 }
 

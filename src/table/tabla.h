@@ -4,6 +4,7 @@
 #include <string>
 
 #include "containers/lista.h"
+#include "containers/szoveg_index.h"
 
 // Tabla is one relation: a name, attribute names with their type texts, and
 // the cell values held column by column. Each column has two lists: the
@@ -88,6 +89,10 @@ private:
     int sorokSzama = 0;
     std::string nev;
     bool teljes = false;
+    // The last position of every attribute name, built by the first
+    // OszlopIndex on a wide table; never copied (a copy builds its own).
+    mutable SzovegIndex<int> nevIndex;
+    mutable bool nevIndexKesz = false;
 };
 
 #endif  // NATJOIN_TABLE_TABLA_H_

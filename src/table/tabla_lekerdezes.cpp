@@ -21,11 +21,19 @@ std::string Tabla::getAttrib() const {
 }
 
 int Tabla::OszlopIndex(const std::string& keresett) const {
-    int talalat = -1;
-    for (int i = 0; i < oszlopokSzama; ++i) {
-        if (attrib.LekerdezRef(i) == keresett) talalat = i;
+    if (oszlopokSzama <= 16) {
+        int talalat = -1;
+        for (int i = 0; i < oszlopokSzama; ++i) {
+            if (attrib.LekerdezRef(i) == keresett) talalat = i;
+        }
+        return talalat;
     }
-    return talalat;
+    if (!nevIndexKesz) {
+        for (int i = 0; i < oszlopokSzama; ++i) nevIndex.Betesz(&attrib.LekerdezRef(i), i);
+        nevIndexKesz = true;
+    }
+    const int* talalat = nevIndex.Keres(keresett);
+    return talalat == nullptr ? -1 : *talalat;
 }
 
 const std::string& Tabla::Cella(int sor, int oszlop) const {

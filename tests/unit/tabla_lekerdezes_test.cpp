@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "table/tabla.h"
 
@@ -62,6 +63,35 @@ TEST(TablaLekerdezesTest, ResultsAreCopies) {
     Lista<std::string> nevek = tabla.Attrib();
     nevek.Betesz("extra");
     EXPECT_EQ(tabla.Attrib().Elemszam(), 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Wide tables look names up through an index; it must agree with a plain
+// scan (the last column of a name wins), also in copies and after moves.
+TEST(TablaLekerdezesTest, WideTablesFindTheLastColumnOfAName) {
+    std::string szoveg = "W(";
+    std::vector<std::string> nevek;
+    for (int i = 0; i < 60; ++i) {
+        nevek.push_back("n" + std::to_string(i % 23));
+        szoveg += (i ? ", " : "") + nevek.back() + " int";
+    }
+    szoveg += ")  |";
+    Tabla eredeti = Epit(szoveg);
+    Tabla masolat(eredeti);
+    Tabla athelyezett(std::move(eredeti));
+    for (const Tabla* tabla : {&masolat, &athelyezett}) {
+        for (int n = 0; n < 25; ++n) {
+            const std::string nev = "n" + std::to_string(n);
+            int vart = -1;
+            for (int i = 0; i < 60; ++i) {
+                if (nevek[i] == nev) vart = i;
+            }
+            EXPECT_EQ(tabla->OszlopIndex(nev), vart) << nev;
+        }
+    }
 }
 
 }  // namespace

@@ -1,0 +1,62 @@
+// libFuzzer target: the fuzzer's bytes are an input file, run through the
+// whole pipeline: loading, every join pass, and the writer into a scratch
+// file. A fatal message ends the run by throwing instead of exiting, so the
+// fuzzer goes on; anything else that escapes is a finding.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <new>
+#include <stdexcept>
+#include <streambuf>
+#include <string>
+
+#include "relation/relacio.h"
+#include "relation/vegzetes.h"
+
+namespace {
+
+struct FuzzFutasVege {};
+
+// Swallows standard output: the echo of every run would drown the fuzzer's log.
+class Nyelo : public std::streambuf {
+protected:
+    int overflow(int c) override { return c; }
+    std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+};
+
+const std::string& Munkamappa() {
+    static const std::string mappa = [] {
+        const char* tmp = std::getenv("TMPDIR");
+        return std::string(tmp ? tmp : "/tmp") + "/natjoin_fuzz_" + std::to_string(getpid());
+    }();
+    return mappa;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t meret) {
+    static Nyelo nyelo;
+    static bool kesz = [] {
+        FutasVegetBeallit([] { throw FuzzFutasVege{}; });
+        std::cout.rdbuf(&nyelo);
+        return true;
+    }();
+    (void)kesz;
+    const std::string be = Munkamappa() + ".in";
+    const std::string ki = Munkamappa() + ".out";
+    std::ofstream(be, std::ios::binary).write(reinterpret_cast<const char*>(adat), std::streamsize(meret));
+    try {
+        Relacio relacio(be);
+        relacio.Join();
+        relacio.EredmenytFajlbaIr(be, ki);
+    } catch (const FuzzFutasVege&) {
+    } catch (const std::bad_alloc&) {
+        // The program reports this as "Nincs eleg memoria!"; not a finding.
+    } catch (const std::length_error&) {
+    }
+    return 0;
+}
