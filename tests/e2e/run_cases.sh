@@ -13,7 +13,14 @@
 #   expected.status  the exit status (missing: 0)
 #   expected.output  the exact output file; when missing, the output file must
 #                    be left exactly as it was before the run (absent, usually)
+#   slow             marks a case too big to run under E2E_WRAPPER
+# A setup may also write the expected results itself (for inputs too big to
+# keep): expected_output.txt in the scratch folder stands for expected.output,
+# and the console must then show it followed by "\n--lefutott--".
 # The output file is the second argument, or "result.txt" with fewer.
+#
+# E2E_WRAPPER, when set, is put before the binary (for instance a valgrind
+# command line); slow cases are skipped then.
 set -u
 natjoin=$1
 cases_dir=$(cd "$2" && pwd)
@@ -33,8 +40,12 @@ fingerprint() {
     fi
 }
 
+wrapper=()
+[ -n "${E2E_WRAPPER:-}" ] && read -r -a wrapper <<< "$E2E_WRAPPER"
+
 for name in "${cases[@]}"; do
     src="$cases_dir/$name"
+    if [ ${#wrapper[@]} -gt 0 ] && [ -f "$src/slow" ]; then continue; fi
     work="$scratch_root/$name"
     mkdir -p "$work"
     for f in "$src"/* "$src"/.[!.]*; do
@@ -59,22 +70,32 @@ for name in "${cases[@]}"; do
     fi
     before=$(cd "$work" && fingerprint "$out_name")
 
-    (cd "$work" && timeout 120 "$natjoin" "${args[@]}" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
+    (cd "$work" && timeout 300 "${wrapper[@]}" "$natjoin" "${args[@]}" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
     status=$?
+    expected_stdout="$src/expected.stdout"
+    expected_output="$src/expected.output"
+    if [ -f "$work/expected_output.txt" ]; then
+        expected_output="$work/expected_output.txt"
+        if [ ! -f "$expected_stdout" ]; then
+            { cat "$expected_output"; printf '\n--lefutott--'; } > "$scratch_root/$name.expected_stdout"
+            expected_stdout="$scratch_root/$name.expected_stdout"
+        fi
+    fi
 
     problems=()
     want_status=0
     [ -f "$src/expected.status" ] && want_status=$(cat "$src/expected.status")
     [ "$status" = "$want_status" ] || problems+=("exit status $status, expected $want_status")
-    if ! cmp -s "$scratch_root/$name.stdout" "$src/expected.stdout"; then
+    if ! cmp -s "$scratch_root/$name.stdout" "$expected_stdout"; then
         problems+=("console text differs:
-$(diff <(od -c "$src/expected.stdout") <(od -c "$scratch_root/$name.stdout") | head -20)")
+$(cmp "$expected_stdout" "$scratch_root/$name.stdout" 2>&1 | head -2)
+$(diff <(head -c 4000 "$expected_stdout" | od -c) <(head -c 4000 "$scratch_root/$name.stdout" | od -c) | head -20)")
     fi
-    [ -s "$scratch_root/$name.stderr" ] && problems+=("wrote to stderr: $(head -c 500 "$scratch_root/$name.stderr")")
-    if [ -f "$src/expected.output" ]; then
-        if ! cmp -s "$work/$out_name" "$src/expected.output"; then
+    [ -s "$scratch_root/$name.stderr" ] && problems+=("wrote to stderr: $(head -c 2000 "$scratch_root/$name.stderr")")
+    if [ -f "$expected_output" ]; then
+        if ! cmp -s "$work/$out_name" "$expected_output"; then
             problems+=("output file differs:
-$(diff "$src/expected.output" "$work/$out_name" 2>&1 | head -20)")
+$(cmp "$expected_output" "$work/$out_name" 2>&1 | head -2)")
         fi
     else
         after=$(cd "$work" && fingerprint "$out_name")
@@ -88,6 +109,7 @@ $(diff "$src/expected.output" "$work/$out_name" 2>&1 | head -20)")
         echo "FAIL $name"
         for p in "${problems[@]}"; do echo "  $p"; done
     fi
+    rm -rf "$work" "$scratch_root/$name".*
 done
 
 echo "e2e: $passed passed, $failed failed"
