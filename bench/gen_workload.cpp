@@ -3,21 +3,21 @@
 // file (NAME.TABLE.tsv, no header) per table. Deterministic for a given name.
 //
 // usage: gen_workload NAME DIR
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
 
 namespace {
 
-const char* const kFamily[] = {"Kovacs", "Szabo", "Toth",  "Nagy",   "Horvath", "Varga",
-                               "Kiss",   "Molnar", "Nemeth", "Farkas", "Balogh", "Papp"};
-const char* const kGiven[] = {"Anna", "Bence", "Csilla", "Daniel", "Eszter", "Ferenc",
-                              "Gabor", "Judit", "Laszlo", "Noemi", "Peter", "Zoltan"};
-const char* const kCity[] = {"Budapest", "Debrecen", "Szeged", "Pecs", "Gyor", "Miskolc",
-                             "Eger", "Sopron", "Nagy Kanizsa", "Szekes Fehervar"};
+const char* const kFamily[] = {"Kovacs", "Szabo",  "Toth",   "Nagy",   "Horvath", "Varga",
+                               "Kiss",   "Molnar", "Nemeth", "Farkas", "Balogh",  "Papp"};
+const char* const kGiven[] = {"Anna",  "Bence", "Csilla", "Daniel", "Eszter", "Ferenc",
+                              "Gabor", "Judit", "Laszlo", "Noemi",  "Peter",  "Zoltan"};
+const char* const kCity[] = {"Budapest", "Debrecen", "Szeged", "Pecs",         "Gyor",
+                             "Miskolc",  "Eger",     "Sopron", "Nagy Kanizsa", "Szekes Fehervar"};
 
 struct Column {
     std::string name;
@@ -26,7 +26,7 @@ struct Column {
 
 // One table being written to the three files at once.
 class TableWriter {
-public:
+  public:
     TableWriter(const std::string& dir, const std::string& work, const std::string& name,
                 std::vector<Column> columns, std::FILE* input)
         : columns(std::move(columns)), input(input) {
@@ -34,7 +34,8 @@ public:
         tsv = Open(dir + "/" + work + "." + name + ".tsv");
         std::string header = name + "(";
         for (std::size_t i = 0; i < this->columns.size(); ++i) {
-            header += (i ? ", " : "") + this->columns[i].name + (this->columns[i].text ? " char(20)" : " int");
+            header += (i ? ", " : "") + this->columns[i].name +
+                      (this->columns[i].text ? " char(20)" : " int");
             std::fprintf(csv, "%s%s", i ? "," : "", this->columns[i].name.c_str());
         }
         std::fprintf(input, "%s)\n", header.c_str());
@@ -62,7 +63,7 @@ public:
         std::fputc('\n', tsv);
     }
 
-private:
+  private:
     static std::FILE* Open(const std::string& path) {
         std::FILE* f = std::fopen(path.c_str(), "w");
         if (f == nullptr) {
@@ -80,7 +81,8 @@ private:
 std::mt19937_64 rng(20261216);
 
 std::string Person(long i) {
-    return std::string(kFamily[rng() % 12]) + ", " + kGiven[rng() % 12] + " " + std::to_string(i % 97);
+    return std::string(kFamily[rng() % 12]) + ", " + kGiven[rng() % 12] + " " +
+           std::to_string(i % 97);
 }
 std::string City(long i) { return std::string(kCity[i % 10]) + " " + std::to_string(i % 53); }
 std::string Num(long v) { return std::to_string(v); }
@@ -92,7 +94,8 @@ std::vector<long> Permutation(long n) {
     return p;
 }
 
-void EmpDept(const std::string& dir, const std::string& work, std::FILE* in, long emps, long depts) {
+void EmpDept(const std::string& dir, const std::string& work, std::FILE* in, long emps,
+             long depts) {
     std::fprintf(in, "join(Emp, Dept)\n\n");
     {
         TableWriter emp(dir, work, "Emp", {{"id", false}, {"name", true}, {"dept", false}}, in);
@@ -154,7 +157,8 @@ void TwoMillionKeys(const std::string& dir, const std::string& work, std::FILE* 
 // One table and a one-name join header: natjoin loads it and writes it back.
 void SingleTable(const std::string& dir, const std::string& work, std::FILE* in, long rows) {
     std::fprintf(in, "join(T)\n\n");
-    TableWriter t(dir, work, "T", {{"id", false}, {"name", true}, {"score", false}, {"city", true}}, in);
+    TableWriter t(dir, work, "T", {{"id", false}, {"name", true}, {"score", false}, {"city", true}},
+                  in);
     for (long i = 0; i < rows; ++i) t.Row({Num(i), Person(i), Num(long(rng() % 1000000)), City(i)});
 }
 
@@ -171,17 +175,28 @@ int main(int argc, char** argv) {
         std::perror("input file");
         return 1;
     }
-    if (work == "w1k") EmpDept(dir, work, in, 1000, 100);
-    else if (work == "dept1m") EmpDept(dir, work, in, 1000000, 1000);
-    else if (work == "dept2m") EmpDept(dir, work, in, 2000000, 1000);
-    else if (work == "chain3") Chain3(dir, work, in, 200000);
-    else if (work == "product") Product(dir, work, in, 2000);
-    else if (work == "manymany") ManyMany(dir, work, in, 100000, 1000);
-    else if (work == "join1m") TwoMillionKeys(dir, work, in, 1000000);
-    else if (work == "join2m") TwoMillionKeys(dir, work, in, 2000000);
-    else if (work == "load25m") SingleTable(dir, work, in, 515000);
-    else if (work == "load50m") SingleTable(dir, work, in, 1030000);
-    else if (work == "write1m") SingleTable(dir, work, in, 1000000);
+    if (work == "w1k")
+        EmpDept(dir, work, in, 1000, 100);
+    else if (work == "dept1m")
+        EmpDept(dir, work, in, 1000000, 1000);
+    else if (work == "dept2m")
+        EmpDept(dir, work, in, 2000000, 1000);
+    else if (work == "chain3")
+        Chain3(dir, work, in, 200000);
+    else if (work == "product")
+        Product(dir, work, in, 2000);
+    else if (work == "manymany")
+        ManyMany(dir, work, in, 100000, 1000);
+    else if (work == "join1m")
+        TwoMillionKeys(dir, work, in, 1000000);
+    else if (work == "join2m")
+        TwoMillionKeys(dir, work, in, 2000000);
+    else if (work == "load25m")
+        SingleTable(dir, work, in, 515000);
+    else if (work == "load50m")
+        SingleTable(dir, work, in, 1030000);
+    else if (work == "write1m")
+        SingleTable(dir, work, in, 1000000);
     else {
         std::fprintf(stderr, "unknown workload %s\n", work.c_str());
         return 2;

@@ -23,7 +23,7 @@ struct FuzzFutasVege {};
 
 // Swallows standard output: the echo of every run would drown the fuzzer's log.
 class Nyelo : public std::streambuf {
-protected:
+  protected:
     int overflow(int c) override { return c; }
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
     (void)kesz;
     const std::string be = Munkamappa() + ".in";
     const std::string ki = Munkamappa() + ".out";
-    std::ofstream(be, std::ios::binary).write(reinterpret_cast<const char*>(adat), std::streamsize(meret));
+    std::ofstream(be, std::ios::binary)
+        .write(reinterpret_cast<const char*>(adat), std::streamsize(meret));
     try {
         Relacio relacio(be);
         relacio.Join();

@@ -17,7 +17,8 @@ constexpr std::size_t kNagyBlokk = std::size_t(4) << 20;
 void* BlokkotFoglal(std::size_t bajt) {
 #if defined(__linux__)
     if (bajt >= kNagyBlokk) {
-        void* hely = mmap(nullptr, bajt, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        void* hely =
+            mmap(nullptr, bajt, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (hely == MAP_FAILED) throw std::bad_alloc();
         madvise(hely, bajt, MADV_HUGEPAGE);
         return hely;

@@ -2,9 +2,9 @@
 #define NATJOIN_CONTAINERS_LISTA_H_
 
 #include <climits>
+#include <new>
 #include <stdexcept>
 #include <string>
-#include <new>
 #include <utility>
 
 #include "containers/blokk_memoria.h"
@@ -25,10 +25,10 @@
 // T must be copyable (moves are used where the source is not kept).
 template <typename T>
 class Lista {
-public:
+  public:
     // One node: the stored value and the link to the following node.
     class Elem {
-    public:
+      public:
         Elem(T adat, Elem* kovetkezo) : adat(std::move(adat)), kovetkezo(kovetkezo) {}
         T adat;
         Elem* kovetkezo;
@@ -66,7 +66,7 @@ public:
     // Removes every element.
     void Delete();
 
-private:
+  private:
     // A block of node slots; the slots follow the header.
     struct Blokk {
         Blokk* kovetkezo;
@@ -237,7 +237,8 @@ typename Lista<T>::Elem* Lista<T>::UjElem(T&& ertek, Elem* kovetkezo) {
     if (szabadHelyek == 0) {
         std::size_t helyek = blokkok == nullptr ? kElsoBlokk : blokkok->helyek * 2;
         if (helyek > kLegnagyobbBlokk) helyek = kLegnagyobbBlokk;
-        constexpr std::size_t fej = (sizeof(Blokk) + alignof(Elem) - 1) / alignof(Elem) * alignof(Elem);
+        constexpr std::size_t fej =
+            (sizeof(Blokk) + alignof(Elem) - 1) / alignof(Elem) * alignof(Elem);
         Blokk* uj = static_cast<Blokk*>(BlokkotFoglal(fej + helyek * sizeof(Elem)));
         uj->kovetkezo = blokkok;
         uj->helyek = helyek;
@@ -274,7 +275,8 @@ void Lista<T>::BlokkokatElenged() noexcept {
 
 template <typename T>
 typename Lista<T>::Elem* Lista<T>::Keres(int pozicio) const {
-    if (pozicio >= elemszam || elemszam == 0) throw std::out_of_range("Lista: position outside the list");
+    if (pozicio >= elemszam || elemszam == 0)
+        throw std::out_of_range("Lista: position outside the list");
     if (pozicio < 0) pozicio = 0;
     if (pozicio == elemszam - 1) {
         aktualis = utolso;

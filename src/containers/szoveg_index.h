@@ -24,7 +24,7 @@ inline std::uint64_t SzovegHasit(const char* adat, std::size_t hossz) {
 // they are while the index lives.
 template <typename Ertek>
 class SzovegIndex {
-public:
+  public:
     SzovegIndex() = default;
     SzovegIndex(const SzovegIndex&) = delete;
     SzovegIndex& operator=(const SzovegIndex&) = delete;
@@ -38,7 +38,7 @@ public:
         meret = darab = 0;
     }
 
-private:
+  private:
     struct Hely {
         const std::string* kulcs;  // nullptr when the slot is empty
         std::uint64_t hasito;

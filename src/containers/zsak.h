@@ -10,10 +10,10 @@
 // of times it was put in, in order of first insertion. Values compare as exact
 // byte strings. Entries are only appended; positions never change.
 class Zsak {
-public:
+  public:
     // One entry: a value and how many times it was put in (1 or more).
     class Elem {
-    public:
+      public:
         Elem(std::string ertek, int darab) : ertek(std::move(ertek)), darab(darab) {}
         std::string ertek;
         int darab;
@@ -40,7 +40,7 @@ public:
     // Every value, each preceded by one space; "-1" for an empty bag.
     std::string Elemek() const;
 
-private:
+  private:
     // Where an entry is: its position, and the entry itself.
     struct Hely {
         int pozicio;

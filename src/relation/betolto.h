@@ -11,10 +11,11 @@
 // each turned into one table text (the header line, the data lines with their
 // spaces outside quotes dropped, a space for every line feed, then " | ").
 class Betolto {
-public:
+  public:
     // `meret`, when known, is the size of the source in bytes: the block texts
     // are then given room at once instead of growing step by step.
-    explicit Betolto(std::streambuf* forras, std::size_t meret = 0) : olvaso(forras), meret(meret) {}
+    explicit Betolto(std::streambuf* forras, std::size_t meret = 0)
+        : olvaso(forras), meret(meret) {}
 
     // Appends the names between the join header's parentheses to `nevek`.
     // False when the input ends before the "(" or before the ")".
@@ -23,7 +24,7 @@ public:
     // Puts the text of the next block into `szoveg`; false when none is left.
     bool KovetkezoTabla(std::string& szoveg);
 
-private:
+  private:
     SzovegOlvaso olvaso;
     std::size_t meret;
     int c = SzovegOlvaso::VEGE;  // the current character

@@ -15,7 +15,7 @@ namespace {
 // piece reaches the file before the console, so a failed write ends the run
 // before that piece is echoed.
 class KettosKimenet {
-public:
+  public:
     explicit KettosKimenet(std::ostream& fajl) : fajl(fajl) { puffer.reserve(KORLAT + 4096); }
     KettosKimenet(const KettosKimenet&) = delete;
     KettosKimenet& operator=(const KettosKimenet&) = delete;
@@ -33,7 +33,7 @@ public:
         puffer.clear();
     }
 
-private:
+  private:
     static constexpr std::size_t KORLAT = 1 << 16;
     std::ostream& fajl;
     std::string puffer;

@@ -58,8 +58,7 @@ std::string Relacio::EredmenyAttrib(int a, int b) {
     Zsak zsak;
     SzavakatSzamol(ParNevei(tablak.LekerdezRef(a), tablak.LekerdezRef(b)), zsak);
     std::string mind = zsak.Elemek();
-    SzolistatOlvas(mind + " |",
-                   [this](const std::string& szo) { eredmenyAttribok.Betesz(szo); });
+    SzolistatOlvas(mind + " |", [this](const std::string& szo) { eredmenyAttribok.Betesz(szo); });
     return mind;
 }
 

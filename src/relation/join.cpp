@@ -26,7 +26,7 @@ namespace {
 
 // Ends the run when a result would not fit in memory or in a 32-bit count.
 class MeretOr {
-public:
+  public:
     void Sor(std::size_t szovegHossz, int cellak) {
         if (sorok == INT_MAX) Vegzetes(NINCS_MEMORIA);
         ++sorok;
@@ -35,7 +35,7 @@ public:
         if (szovegHossz + cellaSzam * 64 > keret) Vegzetes(NINCS_MEMORIA);
     }
 
-private:
+  private:
     std::size_t keret = MemoriaKeret();
     std::size_t cellaSzam = 0;
     int sorok = 0;
@@ -47,7 +47,8 @@ bool FejlecPontos(const std::string& fejlec, const Lista<std::string>& attribok,
     Tabla fej;
     fej.TablatKeszit(fejlec + "  |");
     if (!fej.Teljes() || fej.getSorokSzama() != 0 || fej.getNev() != "result" ||
-        fej.getOszlopokSzama() != attribok.Elemszam() || attribok.Elemszam() != tipusok.Elemszam()) {
+        fej.getOszlopokSzama() != attribok.Elemszam() ||
+        attribok.Elemszam() != tipusok.Elemszam()) {
         return false;
     }
     for (int i = 0; i < attribok.Elemszam(); ++i) {

@@ -16,7 +16,7 @@
 // A result row is A's cells followed by B's cells outside the common columns.
 // REQUIRES: every common name is a column of both tables; both tables outlive the plan.
 class JoinTerv {
-public:
+  public:
     // With `szovegkent`, B's kept cells are kept only as the writer's text
     // (MaradekSzoveg); otherwise only as cells (CellaB).
     JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok,
@@ -32,7 +32,9 @@ public:
     int KovetkezoB(int sorB) const { return csoportok.KovetkezoSor(sorB); }
     // B's cells that a result row keeps, in B's column order.
     int MaradoB() const { return maradoB; }
-    const std::string& CellaB(int sorB, int k) const { return *cellakB[std::size_t(sorB) * maradoB + k]; }
+    const std::string& CellaB(int sorB, int k) const {
+        return *cellakB[std::size_t(sorB) * maradoB + k];
+    }
     // B row `sorB`'s kept cells, each followed by one space.
     void MaradekSzoveg(int sorB, std::string& cel) const {
         cel.append(maradekok, maradekVege[sorB], maradekVege[sorB + 1] - maradekVege[sorB]);
@@ -44,7 +46,7 @@ public:
     // them: a one-column result whose only cell is empty reads back as no row.
     bool Eltunik(int sorA) const { return egyOszlop && a.Cella(sorA, 0).empty(); }
 
-private:
+  private:
     const Tabla& a;
     const Tabla& b;
     int maradoB = 0;

@@ -1,9 +1,9 @@
 #include "relation/kulcs_csoportok.h"
 
-#include "containers/szoveg_index.h"
-
 #include <cstdint>
 #include <cstring>
+
+#include "containers/szoveg_index.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 // byte form one group, which lists them in the order they were added. Lookups
 // hash the key and compare it exactly, so collisions never merge groups.
 class KulcsCsoportok {
-public:
+  public:
     // Room for `sorokSzama` rows, numbered 0 to sorokSzama - 1.
     explicit KulcsCsoportok(int sorokSzama);
     KulcsCsoportok(const KulcsCsoportok&) = delete;
@@ -23,7 +23,7 @@ public:
     // The next row of `sor`'s group, or -1 after its last row.
     int KovetkezoSor(int sor) const { return kovetkezo[sor]; }
 
-private:
+  private:
     // The slot of `kulcs` in the hash table: its group's slot or an empty one.
     std::size_t Keres(const std::string& kulcs, std::uint64_t hasito, std::uint64_t rovid) const;
 
@@ -40,11 +40,11 @@ private:
 
     std::size_t maszk;
     std::unique_ptr<Hely[]> helyek;
-    std::unique_ptr<int[]> elso;            // first row of each group
-    std::unique_ptr<int[]> utolso;          // last row of each group
-    std::unique_ptr<int[]> kovetkezo;       // next row in the same group
+    std::unique_ptr<int[]> elso;               // first row of each group
+    std::unique_ptr<int[]> utolso;             // last row of each group
+    std::unique_ptr<int[]> kovetkezo;          // next row in the same group
     std::unique_ptr<std::size_t[]> kulcsVege;  // end of each group's key in `kulcsok`
-    std::string kulcsok;                    // the groups' keys, one after the other
+    std::string kulcsok;                       // the groups' keys, one after the other
     int csoportokSzama = 0;
 };
 

@@ -18,7 +18,7 @@
 class JoinTerv;
 
 class Relacio {
-public:
+  public:
     // Loads the input file: the join header into joinTablak, every table block
     // into tablak. Ends the run when the file cannot be opened or the join
     // header is cut short by the end of the file.
@@ -68,7 +68,7 @@ public:
     const Lista<std::string>& getEredmenyAttribok() const { return eredmenyAttribok; }
     const Lista<std::string>& getEredmenyTipusok() const { return eredmenyTipusok; }
 
-private:
+  private:
     void Betolt(std::streambuf* forras, std::size_t meret);
     // Builds the pending result of the last pass into tablak.
     void FuggotEpit();

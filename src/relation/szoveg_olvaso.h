@@ -8,7 +8,7 @@
 // standing right before a line feed is dropped; every other byte, a lone CR
 // included, comes through unchanged. Reads the source in large blocks.
 class SzovegOlvaso {
-public:
+  public:
     static constexpr int VEGE = -1;
 
     explicit SzovegOlvaso(std::streambuf* forras) : forras(forras) {}
@@ -32,7 +32,7 @@ public:
     // Reads up to `legfeljebb` characters into `cel`; returns how many, 0 at the end.
     std::size_t Olvas(char* cel, std::size_t legfeljebb);
 
-private:
+  private:
     bool Tolt();
 
     std::streambuf* forras;

@@ -15,7 +15,7 @@
 // A table is built once, by TablatKeszit on a fresh Tabla(), and only read and
 // copied after that. Every copy is deep.
 class Tabla {
-public:
+  public:
     Tabla() = default;
     Tabla(const Tabla& masik);
     Tabla(Tabla&& masik) noexcept;
@@ -40,7 +40,8 @@ public:
     void SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,
                      const Lista<std::string>& tipusok);
     void ErtekFelvesz(int oszlop, const std::string& ertek) {
-        Lista<std::string>* oszlopok = (!ertek.empty() && ertek[0] == '\'') ? szovegOszlopok : szamOszlopok;
+        Lista<std::string>* oszlopok =
+            (!ertek.empty() && ertek[0] == '\'') ? szovegOszlopok : szamOszlopok;
         oszlopok[oszlop].Betesz(ertek);
     }
     // Throws std::length_error when the row count is at INT_MAX.
@@ -76,7 +77,7 @@ public:
     const std::string& AttribNev(int oszlop) const { return attrib.LekerdezRef(oszlop); }
     const std::string& TipusSzoveg(int oszlop) const { return tipus.LekerdezRef(oszlop); }
 
-private:
+  private:
     // The list that column `oszlop` is read from.
     const Lista<std::string>& OlvasottLista(int oszlop) const;
     void OszlopokatLetrehoz();

@@ -57,8 +57,8 @@ TEST(BetoltoTest, JoinHeaderNameLists) {
 }
 
 TEST(BetoltoTest, JoinHeaderCutShort) {
-    for (const char* bemenet : {"", "join", "join\n\nT\n1\n", "join(", "join(A, B",
-                                "join(A, B\n\nT\n1\n"}) {
+    for (const char* bemenet :
+         {"", "join", "join\n\nT\n1\n", "join(", "join(A, B", "join(A, B\n\nT\n1\n"}) {
         SCOPED_TRACE(bemenet);
         EXPECT_FALSE(Betolt(bemenet).fejlecRendben);
     }
@@ -87,25 +87,25 @@ TEST(BetoltoTest, CutsBlocksIntoTableTexts) {
         {"a line of spaces is not a blank line",
          "join(A)\nA(x int)\n1\n   \nB(y int)\n2\n",
          {"A(x int) 1  B(yint) 2  | "}},
-        {"a space after the join header's )",
-         "join(A) \nA(x int)\n1\n",
-         {"  A(xint) 1  | "}},
-        {"a block on the join header's own line",
-         "join(A)A(x int)\n1",
-         {"A(x int) 1 | "}},
+        {"a space after the join header's )", "join(A) \nA(x int)\n1\n", {"  A(xint) 1  | "}},
+        {"a block on the join header's own line", "join(A)A(x int)\n1", {"A(x int) 1 | "}},
         {"no line end at the end", "join(T)\nT(a int)\n5", {"T(a int) 5 | "}},
         {"one line end at the end", "join(T)\nT(a int)\n5\n", {"T(a int) 5  | "}},
         {"a blank line at the end", "join(T)\nT(a int)\n5\n\n", {"T(a int) 5    | "}},
-        {"a header without rows", "join(T)\nT(a int)\n\nU(b int)\n1\n",
+        {"a header without rows",
+         "join(T)\nT(a int)\n\nU(b int)\n1\n",
          {"T(a int)    | ", "U(b int) 1  | "}},
-        {"spaces outside quotes vanish", "join(T)\nT(a int, b char)\n1 2 , ' x y '\n",
+        {"spaces outside quotes vanish",
+         "join(T)\nT(a int, b char)\n1 2 , ' x y '\n",
          {"T(a int, b char) 12,' x y '  | "}},
         {"a quote left open keeps spaces on the next lines of the block",
          "join(T)\nT(s char)\n'a b\nc d'\ne f\n\nU(s char)\n'g h'\n",
          {"T(s char) 'a b c d' ef    | ", "U(s char) 'g h'  | "}},
         {"quotes in the header line do not open",
-         "join(T)\nT(s char, 'q int)\n1 2\n", {"T(s char, 'q int) 12  | "}},
-        {"tabs and lone carriage returns are ordinary", "join(T)\nT(a\tb int)\n1\t2\r3\r\r\n",
+         "join(T)\nT(s char, 'q int)\n1 2\n",
+         {"T(s char, 'q int) 12  | "}},
+        {"tabs and lone carriage returns are ordinary",
+         "join(T)\nT(a\tb int)\n1\t2\r3\r\r\n",
          {"T(a\tb int) 1\t2\r3\r  | "}},
         {"bytes above 0x7F and NUL are ordinary",
          "join(T)\nT(s char)\n'\xC3\xA1\0b'\n"s,

@@ -11,8 +11,9 @@ namespace {
 using Szavak = std::vector<std::string>;
 
 TEST(EredmenySemaTest, WorkedExampleStepByStep) {
-    auto r = Betolt("join(A, B)\nA(x int, y char(10), z int)\n1,'a',2\n\n"
-                    "B(z int, w char(10), y char(10))\n2,'b','a'\n");
+    auto r = Betolt(
+        "join(A, B)\nA(x int, y char(10), z int)\n1,'a',2\n\n"
+        "B(z int, w char(10), y char(10))\n2,'b','a'\n");
     EXPECT_EQ(r->AzonosAttrib(0, 1), " y z");
     EXPECT_EQ(Elemei(r->getAzonosAttribok()), (Szavak{"y", "z"})) << "in A's order";
     EXPECT_EQ(r->getEredmenyAttribok().Elemszam(), 0);
@@ -44,14 +45,30 @@ TEST(EredmenySemaTest, PairsOfTables) {
         Szavak tipusok;
     };
     const Eset esetek[] = {
-        {"no common attribute", "A(x int)\n1\n\nB(w char(10))\n'a'\n", "-1", {}, {"x", "w"},
+        {"no common attribute",
+         "A(x int)\n1\n\nB(w char(10))\n'a'\n",
+         "-1",
+         {},
+         {"x", "w"},
          {"int", "char(10)"}},
-        {"all attributes common", "A(x int, y char(10))\n1,'a'\n\nB(y char(10), x int)\n'a',1\n",
-         " x y", {"x", "y"}, {"x", "y"}, {"int", "char(10)"}},
+        {"all attributes common",
+         "A(x int, y char(10))\n1,'a'\n\nB(y char(10), x int)\n'a',1\n",
+         " x y",
+         {"x", "y"},
+         {"x", "y"},
+         {"int", "char(10)"}},
         {"one column each, shared", "A(x int)\n1\n\nB(x int)\n1\n", " x", {"x"}, {"x"}, {"int"}},
-        {"one column each, apart", "A(x int)\n1\n\nB(y int)\n1\n", "-1", {}, {"x", "y"},
+        {"one column each, apart",
+         "A(x int)\n1\n\nB(y int)\n1\n",
+         "-1",
+         {},
+         {"x", "y"},
          {"int", "int"}},
-        {"differing types keep A's", "A(x int)\n1\n\nB(x char(10))\n'1'\n", " x", {"x"}, {"x"},
+        {"differing types keep A's",
+         "A(x int)\n1\n\nB(x char(10))\n'1'\n",
+         " x",
+         {"x"},
+         {"x"},
          {"int"}},
     };
     for (const Eset& eset : esetek) {

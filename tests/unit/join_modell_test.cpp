@@ -54,7 +54,8 @@ std::string Irasa(const std::string& bemenet, const Tabla* tabla) {
     if (tabla == nullptr) return bemenet + "\n";
     if (!tabla->Teljes()) return HibasTabla(tabla->getNev());
     for (int o = 0; o < tabla->getOszlopokSzama(); ++o) {
-        if (!tabla->OszlopRendben(o)) return HibasOszlop(tabla->getNev(), tabla->Attrib().Lekerdez(o));
+        if (!tabla->OszlopRendben(o))
+            return HibasOszlop(tabla->getNev(), tabla->Attrib().Lekerdez(o));
     }
     return bemenet + "\n" + Kiiras(*tabla);
 }

@@ -16,9 +16,7 @@ const char kEmpDeptProj[] =
     "Dept(dept int, city char)\n10,'Pecs'\n20,'Eger'\n\n"
     "Proj(dept int, city char, budget int)\n10,'Pecs',500\n10,'Eger',700\n20,'Eger',900\n";
 
-std::string Utolso(Relacio& r) {
-    return Kiiras(r.getTablak().LekerdezRef(r.getTablakSzama() - 1));
-}
+std::string Utolso(Relacio& r) { return Kiiras(r.getTablak().LekerdezRef(r.getTablakSzama() - 1)); }
 
 TEST(JoinTest, TwoTablesOnOneAttribute) {
     auto r = Betolt(std::string("join(Emp, Dept)\n") + kEmpDeptProj);
@@ -108,8 +106,8 @@ TEST(JoinTest, FatalConditions) {
          "join(A, B, C)\nA(k int)\n1\n\nB(k int)\n1\n\nC(k int)\n3\n", UresJoin("result", "C")},
         {"no common attribute and a table without rows", "join(A, B)\nA(k int)\n1\n\nB(m int)\n",
          UresJoin("A", "B")},
-        {"a repeated name, at its second occurrence", "join(A, B)\nA(k int, v int, k int)\n1,2,3\n\nB(k int)\n1\n",
-         HibasOszlop("A", "k")},
+        {"a repeated name, at its second occurrence",
+         "join(A, B)\nA(k int, v int, k int)\n1,2,3\n\nB(k int)\n1\n", HibasOszlop("A", "k")},
         {"a column named -1", "join(A, B)\nA(k int, -1 int)\n1,2\n\nB(k int)\n1\n",
          HibasOszlop("A", "-1")},
         {"a name holding a bar", "join(A, B)\nA(k int)\n1\n\nB(k int, x|y int)\n1,2\n",
@@ -122,8 +120,8 @@ TEST(JoinTest, FatalConditions) {
          HibasOszlop("A", "k")},
         {"10 does not match '10'", "join(A, B)\nA(k int)\n10\n\nB(k char)\n'10'\n",
          UresJoin("A", "B")},
-        {"the first fault in column order", "join(A, B)\nA(k int, s char, k int)\n1,x,3\n\nB(k int)\n1\n",
-         HibasOszlop("A", "s")},
+        {"the first fault in column order",
+         "join(A, B)\nA(k int, s char, k int)\n1,x,3\n\nB(k int)\n1\n", HibasOszlop("A", "s")},
         {"an incomplete table", "join(A, B)\nA(k int)\n'open\n\nB(k int)\n1\n", HibasTabla("A")},
         {"an incomplete header", "join(A, B)\nA(k\n1\n\nB(k int)\n1\n", HibasTabla("A")},
     };

@@ -16,7 +16,7 @@ struct FutasVegeKivetel {};
 // While alive: a fatal error throws FutasVegeKivetel instead of exiting, and
 // standard output goes into a buffer.
 class VegzetesFigyelo {
-public:
+  public:
     VegzetesFigyelo() {
         elozo = FutasVegetBeallit([] { throw FutasVegeKivetel{}; });
         regiPuffer = std::cout.rdbuf(kimenet.rdbuf());
@@ -30,7 +30,7 @@ public:
 
     std::string Kimenet() const { return kimenet.str(); }
 
-private:
+  private:
     std::ostringstream kimenet;
     std::streambuf* regiPuffer;
     FutasVege elozo;
@@ -47,7 +47,6 @@ std::string VegzetesUzenete(F f) {
     }
     return "(no error)";
 }
-
 
 #include <memory>
 

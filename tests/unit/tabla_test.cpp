@@ -132,16 +132,18 @@ TEST(TablaTest, ReportsTextsCutShortAsIncomplete) {
 // incomplete; run under the address sanitizer this also shows the parser
 // never reads past the end.
 TEST(TablaTest, EveryPrefixWithoutTheBarIsIncomplete) {
-    const std::string teljes = "Emp(id int, name char(20), dept int) 1,'Kiss, Anna',10 "
-                               "2,'Nagy Bela',20 3,'''',10    | ";
+    const std::string teljes =
+        "Emp(id int, name char(20), dept int) 1,'Kiss, Anna',10 "
+        "2,'Nagy Bela',20 3,'''',10    | ";
     const std::size_t bar = teljes.find_last_of('|');
     for (std::size_t hossz = 0; hossz <= teljes.size(); ++hossz) {
         SCOPED_TRACE(hossz);
         Tabla tabla = Epit(teljes.substr(0, hossz));
         EXPECT_EQ(tabla.Teljes(), hossz > bar);
     }
-    EXPECT_EQ(Cellai(Epit(teljes)),
-              (Sorok{{"1", "'Kiss, Anna'", "10"}, {"2", "'Nagy Bela'", "20"}, {"3", "''''", "10"}}));
+    EXPECT_EQ(
+        Cellai(Epit(teljes)),
+        (Sorok{{"1", "'Kiss, Anna'", "10"}, {"2", "'Nagy Bela'", "20"}, {"3", "''''", "10"}}));
 }
 
 TEST(TablaTest, CopiesAndAssignmentsAreDeep) {
