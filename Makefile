@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= 2
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize install clean bench fuzz fuzz-build
+.PHONY: all build run test sanitize install clean bench fuzz fuzz-build test-32 windows test-windows
 
 all: build
 
@@ -26,8 +26,26 @@ sanitize:
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The whole suite built for 32-bit Linux (g++-multilib; GoogleTest built from source).
+test-32:
+	bash .ci/i386-exec.sh
+	cmake -S . -B build-i686 -DCMAKE_TOOLCHAIN_FILE=cmake/linux-i686.toolchain.cmake \
+		-DNATJOIN_GTEST_FROM_SOURCE=ON -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-i686 -j $(JOBS)
+	cd build-i686 && ctest --output-on-failure -j $(JOBS)
+
+# natjoin.exe for 32-bit Windows (MinGW-w64, statically linked).
+windows:
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.toolchain.cmake \
+		-DNATJOIN_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-windows -j $(JOBS)
+
+# The end-to-end cases against the Windows build under Wine.
+test-windows:
+	bash .ci/windows.sh
+
 clean:
-	rm -rf $(BUILD) build-asan build-fuzz
+	rm -rf $(BUILD) build-asan build-fuzz build-i686 build-windows build-windows64
 
 # Benchmarks against sqlite3, DuckDB and sort + join (installs what it needs).
 RUNS ?= 5

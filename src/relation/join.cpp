@@ -13,6 +13,7 @@
 // The last pass's result is left pending: the writer streams it row by row,
 // and it is only built as a table when somebody asks for the table list.
 #include <climits>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -90,7 +91,7 @@ Tabla CellakbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
     const Tabla& a = terv.A();
     const int oszlopokA = a.getOszlopokSzama();
     MeretOr meretOr;
-    std::size_t szovegHossz = 0;
+    std::uint64_t szovegHossz = 0;
     Tabla eredmeny;
     eredmeny.SemaBeallit("result", attribok, tipusok);
     for (int sor = 0; sor < a.getSorokSzama(); ++sor) {

@@ -21,6 +21,11 @@
 #
 # E2E_WRAPPER, when set, is put before the binary (for instance a valgrind
 # command line); slow cases are skipped then.
+#
+# E2E_WINDOWS=1 checks a Windows build (run through E2E_WRAPPER=wine): every
+# line end the program writes is CR LF there, cases marked `unix_only` are
+# skipped, and each case runs a second time with its input converted to
+# CR LF line ends, which must give the same result.
 set -u
 natjoin=$1
 cases_dir=$(cd "$2" && pwd)
@@ -37,6 +42,66 @@ fingerprint() {
         if [ -f "$1" ]; then echo "file $(cksum < "$1")"; else echo "other $(stat -c %F "$1")"; fi
     else
         echo "absent"
+    fi
+}
+
+
+# Runs the case prepared in $work and compares; `crlf` first converts its input.
+check_case() {
+    local variant=$1 label=$name
+    if [ "$variant" = crlf ]; then
+        label="$name (CR LF input)"
+        perl -pi -e 's/\n/\r\n/' "$work/input.txt"
+    fi
+    before=$(cd "$work" && fingerprint "$out_name")
+
+    (cd "$work" && timeout 300 "${wrapper[@]}" "$natjoin" "${args[@]}" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
+    status=$?
+    expected_stdout="$src/expected.stdout"
+    expected_output="$src/expected.output"
+    if [ -f "$work/expected_output.txt" ]; then
+        expected_output="$work/expected_output.txt"
+        if [ ! -f "$expected_stdout" ]; then
+            { cat "$expected_output"; printf '\n--lefutott--'; } > "$scratch_root/$name.expected_stdout"
+            expected_stdout="$scratch_root/$name.expected_stdout"
+        fi
+    fi
+
+    if [ "${E2E_WINDOWS:-}" = 1 ]; then
+        # The program writes its line ends in text mode: CR LF.
+        perl -pe 's/\n/\r\n/' "$expected_stdout" > "$scratch_root/$name.win_stdout"
+        expected_stdout="$scratch_root/$name.win_stdout"
+        if [ -f "$expected_output" ]; then
+            perl -pe 's/\n/\r\n/' "$expected_output" > "$scratch_root/$name.win_output"
+            expected_output="$scratch_root/$name.win_output"
+        fi
+    fi
+    problems=()
+    want_status=0
+    [ -f "$src/expected.status" ] && want_status=$(cat "$src/expected.status")
+    [ "$status" = "$want_status" ] || problems+=("exit status $status, expected $want_status")
+    if ! cmp -s "$scratch_root/$name.stdout" "$expected_stdout"; then
+        problems+=("console text differs:
+$(cmp "$expected_stdout" "$scratch_root/$name.stdout" 2>&1 | head -2)
+$(diff <(head -c 4000 "$expected_stdout" | od -c) <(head -c 4000 "$scratch_root/$name.stdout" | od -c) | head -20)")
+    fi
+    [ -s "$scratch_root/$name.stderr" ] && problems+=("wrote to stderr: $(head -c 2000 "$scratch_root/$name.stderr")")
+    if [ -f "$expected_output" ]; then
+        if ! cmp -s "$work/$out_name" "$expected_output"; then
+            problems+=("output file differs:
+$(cmp "$expected_output" "$work/$out_name" 2>&1 | head -2)")
+        fi
+    else
+        after=$(cd "$work" && fingerprint "$out_name")
+        [ "$before" = "$after" ] || problems+=("output file changed: $before -> $after")
+    fi
+
+    if [ ${#problems[@]} -eq 0 ]; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        echo "FAIL $label"
+        for p in "${problems[@]}"; do echo "  $p"; done
     fi
 }
 
@@ -68,47 +133,19 @@ for name in "${cases[@]}"; do
     if [ -f "$src/setup" ]; then
         (cd "$work" && bash "$src/setup") || { echo "FAIL $name: setup failed"; failed=$((failed + 1)); continue; }
     fi
-    before=$(cd "$work" && fingerprint "$out_name")
-
-    (cd "$work" && timeout 300 "${wrapper[@]}" "$natjoin" "${args[@]}" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
-    status=$?
-    expected_stdout="$src/expected.stdout"
-    expected_output="$src/expected.output"
-    if [ -f "$work/expected_output.txt" ]; then
-        expected_output="$work/expected_output.txt"
-        if [ ! -f "$expected_stdout" ]; then
-            { cat "$expected_output"; printf '\n--lefutott--'; } > "$scratch_root/$name.expected_stdout"
-            expected_stdout="$scratch_root/$name.expected_stdout"
-        fi
-    fi
-
-    problems=()
-    want_status=0
-    [ -f "$src/expected.status" ] && want_status=$(cat "$src/expected.status")
-    [ "$status" = "$want_status" ] || problems+=("exit status $status, expected $want_status")
-    if ! cmp -s "$scratch_root/$name.stdout" "$expected_stdout"; then
-        problems+=("console text differs:
-$(cmp "$expected_stdout" "$scratch_root/$name.stdout" 2>&1 | head -2)
-$(diff <(head -c 4000 "$expected_stdout" | od -c) <(head -c 4000 "$scratch_root/$name.stdout" | od -c) | head -20)")
-    fi
-    [ -s "$scratch_root/$name.stderr" ] && problems+=("wrote to stderr: $(head -c 2000 "$scratch_root/$name.stderr")")
-    if [ -f "$expected_output" ]; then
-        if ! cmp -s "$work/$out_name" "$expected_output"; then
-            problems+=("output file differs:
-$(cmp "$expected_output" "$work/$out_name" 2>&1 | head -2)")
-        fi
+    if [ "${E2E_WINDOWS:-}" = 1 ]; then
+        [ -f "$src/unix_only" ] && { rm -rf "$work"; continue; }
+        variants=(as_is)
+        [ -f "$work/input.txt" ] && ! grep -q $'\r' "$work/input.txt" && variants+=(crlf)
     else
-        after=$(cd "$work" && fingerprint "$out_name")
-        [ "$before" = "$after" ] || problems+=("output file changed: $before -> $after")
+        variants=(as_is)
     fi
-
-    if [ ${#problems[@]} -eq 0 ]; then
-        passed=$((passed + 1))
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name"
-        for p in "${problems[@]}"; do echo "  $p"; done
-    fi
+    cp -R "$work" "$work.pristine"
+    for variant in "${variants[@]}"; do
+        rm -rf "$work" && cp -R "$work.pristine" "$work"
+        check_case "$variant"
+    done
+    rm -rf "$work.pristine"
     rm -rf "$work" "$scratch_root/$name".*
 done
 
