@@ -1,6 +1,5 @@
 // libFuzzer target: the fuzzer's bytes are an input file, run through the
-// whole pipeline: loading, every join pass, and the writer into a scratch
-// file. A fatal message ends the run by throwing instead of exiting, so the
+// whole pipeline: loading, every join pass, and the writer (into /dev/null). A fatal message ends the run by throwing instead of exiting, so the
 // fuzzer goes on; anything else that escapes is a finding.
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include <streambuf>
 #include <string>
 
+#include "relation/memoria.h"
 #include "relation/relacio.h"
 #include "relation/vegzetes.h"
 
@@ -42,12 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
     static Nyelo nyelo;
     static bool kesz = [] {
         FutasVegetBeallit([] { throw FuzzFutasVege{}; });
+        // Joins that multiply rows stop at this budget with the program's own
+        // message, far below the fuzzer's memory limit.
+        MemoriaKeretetBeallit(std::uint64_t(128) << 20);
         std::cout.rdbuf(&nyelo);
         return true;
     }();
     (void)kesz;
     const std::string be = Munkamappa() + ".in";
-    const std::string ki = Munkamappa() + ".out";
+    // The streamed last result can be huge; nothing reads it back.
+    const std::string ki = "/dev/null";
     std::ofstream(be, std::ios::binary)
         .write(reinterpret_cast<const char*>(adat), std::streamsize(meret));
     try {

@@ -25,22 +25,33 @@
 
 namespace {
 
-// Ends the run when a result would not fit in memory or in a 32-bit count.
+// Ends the run when a result would not fit in its share of memory or in a
+// 32-bit row count.
 class MeretOr {
   public:
-    void Sor(std::size_t szovegHossz, int cellak) {
+    // `keret`: the bytes this result may take.
+    explicit MeretOr(std::uint64_t keret) : keret(keret) {}
+    // Counts one more row that costs `bajt` bytes.
+    void Sor(std::uint64_t bajt) {
         if (sorok == INT_MAX) Vegzetes(NINCS_MEMORIA);
         ++sorok;
-        cellaSzam += cellak;
-        // Every cell of a stored table costs a list node besides its text.
-        if (szovegHossz + cellaSzam * 64 > keret) Vegzetes(NINCS_MEMORIA);
+        osszes += bajt;
+        if (osszes > keret) Vegzetes(NINCS_MEMORIA);
     }
+    std::uint64_t Osszes() const { return osszes; }
 
   private:
-    std::size_t keret = MemoriaKeret();
-    std::size_t cellaSzam = 0;
+    std::uint64_t keret;
+    std::uint64_t osszes = 0;
     int sorok = 0;
 };
+
+// What storing the cells of `tabla` costs, at least.
+std::uint64_t TablaKoltseg(const Tabla& tabla) {
+    std::uint64_t koltseg = 0;
+    tabla.ErtekeketBejar([&koltseg](const std::string& ertek) { koltseg += CellaKoltseg(ertek); });
+    return koltseg;
+}
 
 // True iff the result header `fejlec` reads back as exactly these names and types.
 bool FejlecPontos(const std::string& fejlec, const Lista<std::string>& attribok,
@@ -59,24 +70,28 @@ bool FejlecPontos(const std::string& fejlec, const Lista<std::string>& attribok,
     return true;
 }
 
-// The result table text of the pass, parsed back.
-Tabla SzovegbolEpit(const JoinTerv& terv, const std::string& fejlec) {
+// The result table text of the pass, parsed back. The text and the table
+// built from it share `meretOr`'s budget.
+Tabla SzovegbolEpit(const JoinTerv& terv, const std::string& fejlec, MeretOr& meretOr) {
     const Tabla& a = terv.A();
     const int oszlopokA = a.getOszlopokSzama();
-    MeretOr meretOr;
     std::string szoveg = fejlec + " ";
     for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
         for (int sorB = terv.ElsoB(sor); sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
+            const std::size_t eleje = szoveg.size();
+            std::uint64_t koltseg = 0;
             for (int o = 0; o < oszlopokA; ++o) {
                 if (o > 0) szoveg += ',';
                 szoveg += a.Cella(sor, o);
+                koltseg += CellaKoltseg(a.Cella(sor, o));
             }
             for (int k = 0; k < terv.MaradoB(); ++k) {
                 szoveg += ',';
                 szoveg += terv.CellaB(sorB, k);
+                koltseg += CellaKoltseg(terv.CellaB(sorB, k));
             }
             szoveg += ' ';
-            meretOr.Sor(szoveg.size(), oszlopokA + terv.MaradoB());
+            meretOr.Sor(koltseg + (szoveg.size() - eleje) * 2);
         }
     }
     szoveg += " |";
@@ -87,28 +102,27 @@ Tabla SzovegbolEpit(const JoinTerv& terv, const std::string& fejlec) {
 
 // The result table built from the cells.
 Tabla CellakbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
-                    const Lista<std::string>& tipusok) {
+                    const Lista<std::string>& tipusok, MeretOr& meretOr) {
     const Tabla& a = terv.A();
     const int oszlopokA = a.getOszlopokSzama();
-    MeretOr meretOr;
-    std::uint64_t szovegHossz = 0;
     Tabla eredmeny;
     eredmeny.SemaBeallit("result", attribok, tipusok);
     for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
         if (terv.Eltunik(sor)) continue;
         for (int sorB = terv.ElsoB(sor); sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
+            std::uint64_t koltseg = 0;
             for (int o = 0; o < oszlopokA; ++o) {
                 const std::string& cella = a.Cella(sor, o);
-                szovegHossz += cella.size();
+                koltseg += CellaKoltseg(cella);
                 eredmeny.ErtekFelvesz(o, cella);
             }
             for (int k = 0; k < terv.MaradoB(); ++k) {
                 const std::string& cella = terv.CellaB(sorB, k);
-                szovegHossz += cella.size();
+                koltseg += CellaKoltseg(cella);
                 eredmeny.ErtekFelvesz(oszlopokA + k, cella);
             }
             eredmeny.SortLezar();
-            meretOr.Sor(szovegHossz, oszlopokA + terv.MaradoB());
+            meretOr.Sor(koltseg);
         }
     }
     return eredmeny;
@@ -135,6 +149,13 @@ void Relacio::TablatEllenoriz(int pozicio, bool semaIs) const {
 void Relacio::Join() {
     const int nevekSzama = joinTablak.Elemszam();
     bool elsoMenet = true;
+    // A result that is stored must fit beside the input tables and the
+    // previous result, which is freed only after it.
+    std::uint64_t bemenetKoltseg = 0;
+    if (nevekSzama > 2) {
+        for (int i = 0; i < tablakSzama; ++i) bemenetKoltseg += TablaKoltseg(tablak.LekerdezRef(i));
+    }
+    std::uint64_t elozoKoltseg = 0;
     for (int menet = 0; menet < nevekSzama - 1; ++menet) {
         eredmenyAttribok.Delete();
         eredmenyTipusok.Delete();
@@ -177,8 +198,12 @@ void Relacio::Join() {
             fuggoTorles = !elsoMenet;
             return;
         }
-        Tabla eredmeny = pontos ? CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok)
-                                : SzovegbolEpit(*terv, fejlec);
+        const std::uint64_t keret = MemoriaKeret();
+        const std::uint64_t foglalt = bemenetKoltseg + elozoKoltseg;
+        MeretOr meretOr(keret > foglalt ? keret - foglalt : 0);
+        Tabla eredmeny = pontos ? CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr)
+                                : SzovegbolEpit(*terv, fejlec, meretOr);
+        elozoKoltseg = meretOr.Osszes();
         terv.reset();
         if (!elsoMenet) {
             tablak.TorolUtolso();
@@ -195,7 +220,8 @@ void Relacio::FuggotEpit() {
     // The pending plan keeps B's cells only as text; plan the pass again with cells.
     const JoinTerv& fuggo = *fuggoTerv;
     std::unique_ptr<JoinTerv> terv(new JoinTerv(fuggo.A(), fuggo.B(), azonosAttribok, false));
-    Tabla eredmeny = CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok);
+    MeretOr meretOr(MemoriaKeret());
+    Tabla eredmeny = CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr);
     terv.reset();
     fuggoTerv.reset();
     if (fuggoTorles) {

@@ -1,14 +1,22 @@
 #include "relation/memoria.h"
 
-#include <cstdint>
-
 #ifdef _WIN32
 #include <windows.h>
 #else
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
-std::size_t MemoriaKeret() {
+namespace {
+
+std::uint64_t beallitottKeret = 0;
+
+}  // namespace
+
+void MemoriaKeretetBeallit(std::uint64_t bajt) { beallitottKeret = bajt; }
+
+std::uint64_t MemoriaKeret() {
+    if (beallitottKeret != 0) return beallitottKeret;
     std::uint64_t fizikai = 0;
 #ifdef _WIN32
     MEMORYSTATUSEX allapot;
@@ -20,7 +28,14 @@ std::size_t MemoriaKeret() {
     if (lapok > 0 && lapMeret > 0) fizikai = static_cast<std::uint64_t>(lapok) * lapMeret;
 #endif
     if (fizikai == 0) fizikai = std::uint64_t(1) << 32;
-    std::uint64_t keret = fizikai / 10 * 7;
-    const std::uint64_t cim = SIZE_MAX / 2;
-    return static_cast<std::size_t>(keret < cim ? keret : cim);
+    std::uint64_t keret = fizikai / 2;
+#ifndef _WIN32
+    struct rlimit korlat;
+    if (getrlimit(RLIMIT_AS, &korlat) == 0 && korlat.rlim_cur != RLIM_INFINITY &&
+        korlat.rlim_cur / 2 < keret) {
+        keret = korlat.rlim_cur / 2;
+    }
+#endif
+    const std::uint64_t cimter = SIZE_MAX / 2;
+    return keret < cimter ? keret : cimter;
 }

@@ -2,10 +2,24 @@
 #define NATJOIN_RELATION_MEMORIA_H_
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 
-// How many bytes one result may take before the run gives up with "out of
-// memory" instead of driving the machine into swapping or the OOM killer:
-// a share of the physical memory, capped by what the address space can hold.
-std::size_t MemoriaKeret();
+// How many bytes the stored tables of a run may take before the run gives up
+// with "out of memory" instead of driving the machine into swapping or the
+// OOM killer: half the physical memory, within the process's address-space
+// limit and what the address space can hold.
+std::uint64_t MemoriaKeret();
+
+// Replaces the budget (0 restores the machine's own); tests and the fuzzer
+// use a small one.
+void MemoriaKeretetBeallit(std::uint64_t bajt);
+
+// What storing one cell in a table costs, at least: its list node and, for a
+// value too long to live inside the string, the value's own allocation.
+inline std::uint64_t CellaKoltseg(const std::string& ertek) {
+    const std::uint64_t csomopont = 48;
+    return ertek.size() > 15 ? csomopont + 32 + (ertek.size() + 16) / 16 * 16 : csomopont;
+}
 
 #endif  // NATJOIN_RELATION_MEMORIA_H_

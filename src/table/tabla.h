@@ -72,6 +72,17 @@ class Tabla {
     // The values of the column's chosen list, each preceded by one space.
     std::string getOszlop(int oszlop) const;
 
+    // Calls `f` with every stored value: both lists of every column.
+    template <typename F>
+    void ErtekeketBejar(F f) const {
+        if (szamOszlopok == nullptr) return;
+        for (int o = 0; o < oszlopokSzama; ++o) {
+            for (const Lista<std::string>* lista : {&szamOszlopok[o], &szovegOszlopok[o]}) {
+                for (int i = 0; i < lista->Elemszam(); ++i) f(lista->LekerdezRef(i));
+            }
+        }
+    }
+
     // Attribute name and type text of a column without copying the lists.
     // REQUIRES: 0 <= oszlop < getOszlopokSzama().
     const std::string& AttribNev(int oszlop) const { return attrib.LekerdezRef(oszlop); }

@@ -1,9 +1,12 @@
 // The join driver: passes, bookkeeping, results and its fatal messages.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "relation/memoria.h"
 #include "relation/uzenetek.h"
 #include "segito.h"
 
@@ -130,6 +133,51 @@ TEST(JoinTest, FatalConditions) {
         auto r = Betolt(eset.bemenet);
         EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), eset.uzenet);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Sets the memory budget for one test.
+class KeretBeallitva {
+  public:
+    explicit KeretBeallitva(std::uint64_t bajt) { MemoriaKeretetBeallit(bajt); }
+    ~KeretBeallitva() { MemoriaKeretetBeallit(0); }
+};
+
+// A stored result must fit beside the input tables and the previous result:
+// A x X costs 20,000 cells, (A x X) x Y 30,000, each 48 bytes at least.
+TEST(JoinTest, AStoredResultMustFitBesideThePreviousOne) {
+    std::string bemenet = "join(A, X, Y, W)\nA(k int)\n";
+    for (int i = 0; i < 100; ++i) bemenet += std::to_string(i) + "\n";
+    bemenet += "\nX(m int)\n";
+    for (int i = 0; i < 100; ++i) bemenet += std::to_string(i) + "\n";
+    bemenet += "\nY(z int)\n7\n\nW(z int)\n7\n";
+    {
+        KeretBeallitva keret(2000000);
+        auto r = Betolt(bemenet);
+        EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), NINCS_MEMORIA);
+    }
+    {
+        KeretBeallitva keret(3000000);
+        auto r = Betolt(bemenet);
+        EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), "(no error)");
+        EXPECT_EQ(r->getTablak().LekerdezRef(r->getTablakSzama() - 1).getSorokSzama(), 10000);
+    }
+}
+
+// Found by the fuzzer: passes that join results with themselves and with
+// tables sharing no attribute multiply the rows; the run must stop with its
+// message within the budget instead of exhausting the machine.
+TEST(JoinTest, PassesThatMultiplyRowsStopAtTheBudget) {
+    std::ifstream f(std::string(NATJOIN_SOURCE_DIR) + "/fuzz/regressions/passes_that_multiply_rows",
+                    std::ios::binary);
+    ASSERT_TRUE(f.is_open());
+    std::string bemenet((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    KeretBeallitva keret(std::uint64_t(16) << 20);
+    auto r = Betolt(bemenet);
+    EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), NINCS_MEMORIA);
 }
 
 }  // namespace
