@@ -4,7 +4,9 @@
 #
 # usage: check_examples.sh NATJOIN REPO_ROOT
 #
-# examples/NAME.txt is run as `natjoin NAME.txt out.txt`; NAME.console holds
+# Every examples/NAME.txt with a NAME.console beside it is run as
+# `natjoin NAME.txt out.txt` (other files, like make run's result.txt, are
+# not examples); NAME.console holds
 # the expected console text and NAME.out the expected output file (no .out:
 # the run must fail with status 1 and write no file).
 #
@@ -33,8 +35,9 @@ run_example() {
 }
 
 cd "$root" || exit 1
-for input in examples/*.txt examples/*/*.txt; do
-    base=${input%.txt}
+for console in examples/*.console examples/*/*.console; do
+    base=${console%.console}
+    input=$base.txt
     run_example "$input"
     if ! cmp -s "$scratch/run/console.txt" "$base.console"; then
         fail "$input: console text differs from $base.console"
