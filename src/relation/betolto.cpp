@@ -28,6 +28,24 @@ bool Betolto::FejlecetOlvas(Lista<std::string>& nevek) {
     return true;
 }
 
+namespace {
+
+// The characters that end a run of plainly copied ones: in the header line
+// only the line feed; in data lines also the space and the single quote.
+struct Megallok {
+    bool fejlec[256] = {};
+    bool adat[256] = {};
+    Megallok() {
+        fejlec[static_cast<unsigned char>('\n')] = true;
+        adat[static_cast<unsigned char>('\n')] = true;
+        adat[static_cast<unsigned char>(' ')] = true;
+        adat[static_cast<unsigned char>('\'')] = true;
+    }
+};
+const Megallok kMegallok;
+
+}  // namespace
+
 bool Betolto::KovetkezoTabla(std::string& szoveg) {
     szoveg.clear();
     if (c == SzovegOlvaso::VEGE) return false;
@@ -48,7 +66,12 @@ bool Betolto::KovetkezoTabla(std::string& szoveg) {
             szoveg += static_cast<char>(c);
             if (c == '\'' && !elsoSor) idezojelben = !idezojelben;
         }
-        const int n = olvaso.Kovetkezo();
+        // The characters that need no rule of their own are copied as a run;
+        // the character before n is then the run's last, never a line feed.
+        const std::size_t elotte = szoveg.size();
+        const int n = c == '\n' ? olvaso.Kovetkezo()
+                                 : olvaso.Futam(szoveg, elsoSor ? kMegallok.fejlec : kMegallok.adat);
+        if (szoveg.size() != elotte) c = 'x';
         if (n == '\n' && c == '\n') {
             szoveg += ' ';
             uresSor = true;

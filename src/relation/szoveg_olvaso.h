@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <streambuf>
+#include <string>
 
 // Reads a byte source as text mode does on every platform: a carriage return
 // standing right before a line feed is dropped; every other byte, a lone CR
@@ -24,6 +25,24 @@ class SzovegOlvaso {
             return '\n';
         }
         return c;
+    }
+
+    // Appends to `cel` the characters up to the first one that `megallit`
+    // marks (or a CR), then takes that one and returns it as Kovetkezo would;
+    // VEGE at the end of the source. The same as taking the characters one
+    // by one, only faster.
+    int Futam(std::string& cel, const bool (&megallit)[256]) {
+        while (true) {
+            if (poz == hossz && !Tolt()) return VEGE;
+            const std::size_t eleje = poz;
+            while (poz < hossz) {
+                const unsigned char b = static_cast<unsigned char>(puffer[poz]);
+                if (megallit[b] || b == '\r') break;
+                ++poz;
+            }
+            cel.append(puffer + eleje, poz - eleje);
+            if (poz < hossz) return Kovetkezo();
+        }
     }
 
     // How many bytes of the source have been taken so far.

@@ -1,6 +1,7 @@
 #include "table/tabla.h"
 
 #include <climits>
+#include <cstring>
 #include <stdexcept>
 #include <utility>
 
@@ -17,6 +18,42 @@ Lista<std::string>* ListakatMasol(const Lista<std::string>* forras, int darab) {
         throw;
     }
     return uj;
+}
+
+// The characters a value's scan must look at: the separators and the quote.
+struct Jelek {
+    bool jel[256] = {};
+    Jelek() {
+        jel[static_cast<unsigned char>(',')] = true;
+        jel[static_cast<unsigned char>(' ')] = true;
+        jel[static_cast<unsigned char>('\'')] = true;
+    }
+};
+const Jelek kJelek;
+
+// Moves `p` from inside a value to the separator that ends it (or to the
+// end of the text): while a value is quoted everything belongs to it, up to
+// the quote that closes it; outside quotes a comma or a space ends it, and
+// every quote toggles `idezett`.
+void ErtekVegere(const std::string& szoveg, std::size_t& p, bool& idezett) {
+    const std::size_t n = szoveg.size();
+    const char* adat = szoveg.data();
+    while (p < n) {
+        if (idezett) {
+            const void* zaro = p + 1 < n ? std::memchr(adat + p + 1, '\'', n - p - 1) : nullptr;
+            if (zaro == nullptr) {
+                p = n;
+                return;
+            }
+            p = static_cast<std::size_t>(static_cast<const char*>(zaro) - adat);
+            idezett = false;
+            continue;
+        }
+        if (adat[p] == ',' || adat[p] == ' ') return;
+        ++p;
+        while (p < n && !kJelek.jel[static_cast<unsigned char>(adat[p])]) ++p;
+        if (p < n && adat[p] == '\'') idezett = true;
+    }
 }
 
 }  // namespace
@@ -171,10 +208,7 @@ void Tabla::TablatKeszit(const std::string& szoveg) {
             if (p >= n) return;
             const std::size_t kezdet = p;
             if (szoveg[p] == '\'') idezett = !idezett;
-            while (p < n && (idezett || (szoveg[p] != ',' && szoveg[p] != ' '))) {
-                ++p;
-                if (p < n && szoveg[p] == '\'') idezett = !idezett;
-            }
+            ErtekVegere(szoveg, p, idezett);
             if (p >= n) return;
             std::string ertek = szoveg.substr(kezdet, p - kezdet);
             Lista<std::string>* oszlopok =
