@@ -1,5 +1,6 @@
 #include "containers/blokk_memoria.h"
 
+#include <cstdint>
 #include <new>
 
 #if defined(__linux__)
@@ -10,6 +11,7 @@ namespace {
 
 #if defined(__linux__)
 constexpr std::size_t kNagyBlokk = std::size_t(4) << 20;
+constexpr std::size_t kHugeLap = std::size_t(2) << 20;
 #endif
 
 }  // namespace
