@@ -149,12 +149,10 @@ void Relacio::TablatEllenoriz(int pozicio, bool semaIs) const {
 void Relacio::Join() {
     const int nevekSzama = joinTablak.Elemszam();
     bool elsoMenet = true;
-    // A result that is stored must fit beside the input tables and the
-    // previous result, which is freed only after it.
+    // A result that is stored must fit beside the input tables (counted at
+    // the first stored result) and the previous result, freed only after it.
     std::uint64_t bemenetKoltseg = 0;
-    if (nevekSzama > 2) {
-        for (int i = 0; i < tablakSzama; ++i) bemenetKoltseg += TablaKoltseg(tablak.LekerdezRef(i));
-    }
+    bool bemenetSzamolva = false;
     std::uint64_t elozoKoltseg = 0;
     for (int menet = 0; menet < nevekSzama - 1; ++menet) {
         eredmenyAttribok.Delete();
@@ -197,6 +195,10 @@ void Relacio::Join() {
             fuggoTerv = std::move(terv);
             fuggoTorles = !elsoMenet;
             return;
+        }
+        if (!bemenetSzamolva) {
+            for (int i = 0; i < tablakSzama; ++i) bemenetKoltseg += TablaKoltseg(tablak.LekerdezRef(i));
+            bemenetSzamolva = true;
         }
         const std::uint64_t keret = MemoriaKeret();
         const std::uint64_t foglalt = bemenetKoltseg + elozoKoltseg;
