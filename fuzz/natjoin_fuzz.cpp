@@ -1,8 +1,12 @@
 // libFuzzer target: the fuzzer's bytes are an input file, run through the
-// whole pipeline: loading, every join pass, and the writer (into /dev/null). A fatal message ends the run by throwing instead of exiting, so the
+// whole pipeline: loading, every join pass, and the writer into a scratch
+// file whose size is capped: a join that streams a huge result then ends
+// with the program's own write-failure message instead of a timeout. A fatal message ends the run by throwing instead of exiting, so the
 // fuzzer goes on; anything else that escapes is a finding.
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -44,14 +48,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
         FutasVegetBeallit([] { throw FuzzFutasVege{}; });
         // Joins that multiply rows stop at this budget with the program's own
         // message, far below the fuzzer's memory limit.
-        MemoriaKeretetBeallit(std::uint64_t(128) << 20);
+        MemoriaKeretetBeallit(std::uint64_t(32) << 20);
+        struct rlimit fajlMeret = {rlim_t(16) << 20, rlim_t(16) << 20};
+        setrlimit(RLIMIT_FSIZE, &fajlMeret);
+        std::signal(SIGXFSZ, SIG_IGN);
         std::cout.rdbuf(&nyelo);
         return true;
     }();
     (void)kesz;
     const std::string be = Munkamappa() + ".in";
-    // The streamed last result can be huge; nothing reads it back.
-    const std::string ki = "/dev/null";
+    const std::string ki = Munkamappa() + ".out";
     std::ofstream(be, std::ios::binary)
         .write(reinterpret_cast<const char*>(adat), std::streamsize(meret));
     try {
