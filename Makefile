@@ -36,7 +36,7 @@ test-32:
 
 # natjoin.exe for 32-bit Windows (MinGW-w64, statically linked).
 windows:
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.toolchain.cmake \
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.toolchain.cmake -DMINGW_ARCH=i686 \
 		-DNATJOIN_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
 	cmake --build build-windows -j $(JOBS)
 

@@ -25,7 +25,7 @@ exe=$PWD/build-windows/natjoin.exe
 runner=wine
 if ! (cd "$sample" && timeout 180 wine "$exe" in.txt out.txt < /dev/null > /dev/null 2>&1); then
     echo "!! Wine cannot run the 32-bit natjoin.exe on this machine; testing the 64-bit Windows build"
-    cmake -S . -B build-windows64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-x86_64.toolchain.cmake \
+    cmake -S . -B build-windows64 -DCMAKE_TOOLCHAIN_FILE=cmake/mingw.toolchain.cmake -DMINGW_ARCH=x86_64 \
         -DNATJOIN_TESTS=OFF -DCMAKE_BUILD_TYPE=Release
     cmake --build build-windows64 -j 2
     exe=$PWD/build-windows64/natjoin.exe

@@ -70,7 +70,7 @@ bool Betolto::KovetkezoTabla(std::string& szoveg) {
         // the character before n is then the run's last, never a line feed.
         const std::size_t elotte = szoveg.size();
         const int n = c == '\n' ? olvaso.Kovetkezo()
-                                 : olvaso.Futam(szoveg, elsoSor ? kMegallok.fejlec : kMegallok.adat);
+                                : olvaso.Futam(szoveg, elsoSor ? kMegallok.fejlec : kMegallok.adat);
         if (szoveg.size() != elotte) c = 'x';
         if (n == '\n' && c == '\n') {
             szoveg += ' ';

@@ -39,20 +39,6 @@ class KettosKimenet {
     std::string puffer;
 };
 
-// The header line: name(attribute type, attribute type, ...)
-void FejlecetIr(std::string& puffer, const std::string& nev, const Lista<std::string>& attribok,
-                const Lista<std::string>& tipusok) {
-    puffer += nev;
-    puffer += '(';
-    for (int i = 0; i < attribok.Elemszam(); ++i) {
-        puffer += attribok.LekerdezRef(i);
-        puffer += ' ';
-        puffer += tipusok.LekerdezRef(i);
-        if (i + 1 < attribok.Elemszam()) puffer += ", ";
-    }
-    puffer += ")\n";
-}
-
 }  // namespace
 
 void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev) {
@@ -76,7 +62,8 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
 
     if (fuggoTerv) {
         // The pending result of the join, row by row: A's cells, then B's kept cells.
-        FejlecetIr(puffer, "result", eredmenyAttribok, eredmenyTipusok);
+        puffer += FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok);
+        puffer += '\n';
         const JoinTerv& terv = *fuggoTerv;
         const Tabla& a = terv.A();
         std::string sorA;
@@ -97,7 +84,8 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
         }
     } else if (utolso >= 0) {
         const Tabla& tabla = tablak.LekerdezRef(utolso);
-        FejlecetIr(puffer, tabla.getNev(), tabla.Attrib(), tabla.getTipus());
+        puffer += FejlecSzoveg(tabla.getNev(), tabla.Attrib(), tabla.getTipus());
+        puffer += '\n';
         for (int sor = 0; sor < tabla.getSorokSzama(); ++sor) {
             for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
                 puffer += tabla.Cella(sor, oszlop);

@@ -171,14 +171,7 @@ void Relacio::Join() {
         EredmenyAttrib(posA, posB);
         EredmenyTipus(posA, posB, posB);
 
-        std::string fejlec = "result(";
-        for (int k = 0; k < eredmenyAttribok.Elemszam(); ++k) {
-            fejlec += eredmenyAttribok.LekerdezRef(k);
-            fejlec += ' ';
-            fejlec += eredmenyTipusok.LekerdezRef(k);
-            if (k + 1 < eredmenyAttribok.Elemszam()) fejlec += ", ";
-        }
-        fejlec += ")";
+        const std::string fejlec = FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok);
 
         const bool pontos = FejlecPontos(fejlec, eredmenyAttribok, eredmenyTipusok);
         const bool fuggo = pontos && menet == nevekSzama - 2;
@@ -197,7 +190,8 @@ void Relacio::Join() {
             return;
         }
         if (!bemenetSzamolva) {
-            for (int i = 0; i < tablakSzama; ++i) bemenetKoltseg += TablaKoltseg(tablak.LekerdezRef(i));
+            for (int i = 0; i < tablakSzama; ++i)
+                bemenetKoltseg += TablaKoltseg(tablak.LekerdezRef(i));
             bemenetSzamolva = true;
         }
         const std::uint64_t keret = MemoriaKeret();

@@ -17,6 +17,11 @@
 // Every error ends the run through Vegzetes (message, key wait, exit 1).
 class JoinTerv;
 
+// The header text of a table: name(attribute type, attribute type, ...).
+// REQUIRES: both lists have the same length.
+std::string FejlecSzoveg(const std::string& nev, const Lista<std::string>& attribok,
+                         const Lista<std::string>& tipusok);
+
 class Relacio {
   public:
     // Loads the input file: the join header into joinTablak, every table block
