@@ -31,15 +31,19 @@ bool Betolto::FejlecetOlvas(Lista<std::string>& nevek) {
 namespace {
 
 // The characters that end a run of plainly copied ones: in the header line
-// only the line feed; in data lines also the space and the single quote.
+// only the line feed; inside quotes also the single quote; in the rest of a
+// data line also the space.
 struct Megallok {
     bool fejlec[256] = {};
+    bool idezett[256] = {};
     bool adat[256] = {};
     Megallok() {
         fejlec[static_cast<unsigned char>('\n')] = true;
+        idezett[static_cast<unsigned char>('\n')] = true;
+        idezett[static_cast<unsigned char>('\'')] = true;
         adat[static_cast<unsigned char>('\n')] = true;
-        adat[static_cast<unsigned char>(' ')] = true;
         adat[static_cast<unsigned char>('\'')] = true;
+        adat[static_cast<unsigned char>(' ')] = true;
     }
 };
 const Megallok kMegallok;
@@ -69,8 +73,10 @@ bool Betolto::KovetkezoTabla(std::string& szoveg) {
         // The characters that need no rule of their own are copied as a run;
         // the character before n is then the run's last, never a line feed.
         const std::size_t elotte = szoveg.size();
-        const int n = c == '\n' ? olvaso.Kovetkezo()
-                                : olvaso.Futam(szoveg, elsoSor ? kMegallok.fejlec : kMegallok.adat);
+        const bool (&megallok)[256] = elsoSor       ? kMegallok.fejlec
+                                      : idezojelben ? kMegallok.idezett
+                                                    : kMegallok.adat;
+        const int n = c == '\n' ? olvaso.Kovetkezo() : olvaso.Futam(szoveg, megallok);
         if (szoveg.size() != elotte) c = 'x';
         if (n == '\n' && c == '\n') {
             szoveg += ' ';
