@@ -38,6 +38,10 @@ struct Megallok {
     bool idezett[256] = {};
     bool adat[256] = {};
     Megallok() {
+        // A CR stops every run: it may belong to a CR LF line end.
+        fejlec[static_cast<unsigned char>('\r')] = true;
+        idezett[static_cast<unsigned char>('\r')] = true;
+        adat[static_cast<unsigned char>('\r')] = true;
         fejlec[static_cast<unsigned char>('\n')] = true;
         idezett[static_cast<unsigned char>('\n')] = true;
         idezett[static_cast<unsigned char>('\'')] = true;

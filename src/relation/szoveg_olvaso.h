@@ -28,18 +28,14 @@ class SzovegOlvaso {
     }
 
     // Appends to `cel` the characters up to the first one that `megallit`
-    // marks (or a CR), then takes that one and returns it as Kovetkezo would;
-    // VEGE at the end of the source. The same as taking the characters one
-    // by one, only faster.
+    // marks, then takes that one and returns it as Kovetkezo would; VEGE at
+    // the end of the source. The same as taking the characters one by one,
+    // only faster. REQUIRES: `megallit` marks the CR.
     int Futam(std::string& cel, const bool (&megallit)[256]) {
         while (true) {
             if (poz == hossz && !Tolt()) return VEGE;
             const std::size_t eleje = poz;
-            while (poz < hossz) {
-                const unsigned char b = static_cast<unsigned char>(puffer[poz]);
-                if (megallit[b] || b == '\r') break;
-                ++poz;
-            }
+            while (poz < hossz && !megallit[static_cast<unsigned char>(puffer[poz])]) ++poz;
             cel.append(puffer + eleje, poz - eleje);
             if (poz < hossz) return Kovetkezo();
         }
