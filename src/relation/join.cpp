@@ -17,6 +17,7 @@
 #include <memory>
 #include <utility>
 
+#include "containers/szoveg_index.h"
 #include "relation/join_terv.h"
 #include "relation/memoria.h"
 #include "relation/relacio.h"
@@ -133,14 +134,14 @@ Tabla CellakbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
 void Relacio::TablatEllenoriz(int pozicio, bool semaIs) const {
     const Tabla& tabla = tablak.LekerdezRef(pozicio);
     if (!tabla.Teljes()) Vegzetes(HibasTabla(tabla.getNev()));
-    KulcsCsoportok nevek(tabla.getOszlopokSzama());
+    SzovegIndex<int> latott;  // the names of the columns checked so far
     for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
         const std::string& nev = tabla.AttribNev(oszlop);
         bool rossz = !tabla.OszlopRendben(oszlop);
         if (semaIs) {
             rossz = rossz || nev == "-1" || nev.find('|') != std::string::npos ||
-                    nevek.ElsoSor(nev) >= 0;
-            nevek.Hozzaad(oszlop, nev);
+                    latott.Keres(nev) != nullptr;
+            latott.Betesz(&nev, oszlop);
         }
         if (rossz) Vegzetes(HibasOszlop(tabla.getNev(), nev));
     }

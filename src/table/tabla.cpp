@@ -210,10 +210,7 @@ void Tabla::TablatKeszit(const std::string& szoveg) {
             if (szoveg[p] == '\'') idezett = !idezett;
             ErtekVegere(szoveg, p, idezett);
             if (p >= n) return;
-            std::string ertek = szoveg.substr(kezdet, p - kezdet);
-            Lista<std::string>* oszlopok =
-                (!ertek.empty() && ertek[0] == '\'') ? szovegOszlopok : szamOszlopok;
-            oszlopok[oszlop].Betesz(std::move(ertek));
+            ErtekFelvesz(oszlop, szoveg.substr(kezdet, p - kezdet));
             ++p;
         }
         SortLezar();

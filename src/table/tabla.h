@@ -39,10 +39,11 @@ class Tabla {
     // (at least one); each row gets one ErtekFelvesz per column, then SortLezar.
     void SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,
                      const Lista<std::string>& tipusok);
-    void ErtekFelvesz(int oszlop, const std::string& ertek) {
+    // Files `ertek` by its first character: a quote sends it to the text list.
+    void ErtekFelvesz(int oszlop, std::string ertek) {
         Lista<std::string>* oszlopok =
             (!ertek.empty() && ertek[0] == '\'') ? szovegOszlopok : szamOszlopok;
-        oszlopok[oszlop].Betesz(ertek);
+        oszlopok[oszlop].Betesz(std::move(ertek));
     }
     // Throws std::length_error when the row count is at INT_MAX.
     void SortLezar();
