@@ -17,9 +17,9 @@
 #include <streambuf>
 #include <string>
 
-#include "relation/memoria.h"
+#include "rendszer/memoria.h"
 #include "relation/relacio.h"
-#include "relation/vegzetes.h"
+#include "rendszer/vegzetes.h"
 
 namespace {
 

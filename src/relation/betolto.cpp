@@ -57,8 +57,8 @@ const Megallok kMegallok;
 bool Betolto::KovetkezoTabla(std::string& szoveg) {
     szoveg.clear();
     if (c == SzovegOlvaso::VEGE) return false;
-    // A block's text is at most a little longer than the rest of the source.
-    const std::size_t maradek = meret > olvaso.Olvasott() ? meret - olvaso.Olvasott() : 0;
+    // A block's text is at most a little longer than the rest of the input.
+    const std::size_t maradek = olvaso.Maradek();
     if (maradek > szoveg.capacity()) szoveg.reserve(maradek + maradek / 8 + 64);
     // The first line of a block is its header and keeps its spaces; in data
     // lines a space survives only inside single quotes. Every line feed

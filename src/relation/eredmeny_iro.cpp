@@ -1,102 +1,136 @@
 // Writing the output file: a copy of the input followed by the last table,
 // everything echoed to standard output.
+#include <cstring>
 #include <iostream>
 
-#include "relation/fajlok.h"
 #include "relation/join_terv.h"
 #include "relation/relacio.h"
-#include "relation/szoveg_olvaso.h"
 #include "relation/uzenetek.h"
-#include "relation/vegzetes.h"
+#include "rendszer/kimeneti_fajl.h"
+#include "rendszer/vegzetes.h"
 
 namespace {
 
 // Sends text to the output file and to standard output in large pieces. Each
 // piece reaches the file before the console, so a failed write ends the run
-// before that piece is echoed.
+// before that piece is echoed. A piece too long for the buffer (a long cell,
+// the input's copy) goes out from where it lies. Once the console cannot be
+// written (a closed pipe), the echo stops and the file is still completed.
 class KettosKimenet {
   public:
-    explicit KettosKimenet(std::ostream& fajl) : fajl(fajl) { puffer.reserve(KORLAT + 4096); }
+    explicit KettosKimenet(KimenetiFajl& fajl) : fajl(fajl) { puffer.reserve(KORLAT + 4096); }
     KettosKimenet(const KettosKimenet&) = delete;
     KettosKimenet& operator=(const KettosKimenet&) = delete;
 
-    std::string& Puffer() { return puffer; }
+    void Ir(const char* adat, std::size_t hossz) {
+        if (hossz < KORLAT) {
+            puffer.append(adat, hossz);
+            Talan();
+            return;
+        }
+        Kiir();
+        Kuld(adat, hossz);
+    }
+    void Ir(const std::string& szoveg) { Ir(szoveg.data(), szoveg.size()); }
     // Writes the buffer out once it is large enough.
     void Talan() {
         if (puffer.size() >= KORLAT) Kiir();
     }
     void Kiir() {
-        fajl.write(puffer.data(), static_cast<std::streamsize>(puffer.size()));
-        fajl.flush();
-        if (!fajl) Vegzetes(FAJL_IRAS_HIBA);
-        std::cout.write(puffer.data(), static_cast<std::streamsize>(puffer.size()));
+        Kuld(puffer.data(), puffer.size());
         puffer.clear();
     }
 
   private:
     static constexpr std::size_t KORLAT = 1 << 16;
-    std::ostream& fajl;
+
+    void Kuld(const char* adat, std::size_t hossz) {
+        if (hossz == 0) return;
+        if (!fajl.Ir(adat, hossz)) Vegzetes(FAJL_IRAS_HIBA);
+        if (std::cout) std::cout.write(adat, static_cast<std::streamsize>(hossz));
+    }
+
+    KimenetiFajl& fajl;
     std::string puffer;
 };
+
+// Writes `adat` as text mode reads it: a CR right before an LF is dropped.
+void SzovegkentMasol(const char* adat, std::size_t hossz, KettosKimenet& kimenet) {
+    const char* const vege = adat + hossz;
+    const char* szakasz = adat;
+    for (const char* cr = adat; (cr = static_cast<const char*>(
+                                     std::memchr(cr, '\r', static_cast<std::size_t>(vege - cr))));) {
+        if (cr + 1 != vege && cr[1] == '\n') {
+            kimenet.Ir(szakasz, static_cast<std::size_t>(cr - szakasz));
+            szakasz = cr + 1;
+        }
+        ++cr;
+    }
+    kimenet.Ir(szakasz, static_cast<std::size_t>(vege - szakasz));
+}
 
 }  // namespace
 
 void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev) {
+    (void)bemenetNev;
     const int utolso = tablakSzama - 1;
     if (!fuggoTerv && utolso >= 0) TablatEllenoriz(utolso, false);
 
-    std::ifstream be;
-    if (!OlvasasraNyit(be, bemenetNev)) Vegzetes(FAJL_MEGNYITAS_HIBA);
-    std::ofstream ki(kimenetNev, std::ios::out | std::ios::trunc);
-    if (!ki.is_open()) Vegzetes(FAJL_MEGNYITAS_HIBA);
+    KimenetiFajl ki;
+    if (!ki.Megnyit(kimenetNev)) Vegzetes(FAJL_MEGNYITAS_HIBA);
 
     KettosKimenet kimenet(ki);
-    SzovegOlvaso olvaso(be.rdbuf());
-    std::string& puffer = kimenet.Puffer();
-    char darab[1 << 16];
-    while (std::size_t n = olvaso.Olvas(darab, sizeof darab)) {
-        puffer.append(darab, n);
-        kimenet.Kiir();
-    }
-    puffer += '\n';
+    SzovegkentMasol(bemenet.Adat(), bemenet.Hossz(), kimenet);
+    kimenet.Ir("\n", 1);
 
     if (fuggoTerv) {
         // The pending result of the join, row by row: A's cells, then B's kept cells.
-        puffer += FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok);
-        puffer += '\n';
+        kimenet.Ir(FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok));
+        kimenet.Ir("\n", 1);
         const JoinTerv& terv = *fuggoTerv;
         const Tabla& a = terv.A();
+        const int oszlopokA = a.getOszlopokSzama();
         std::string sorA;
         for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
             int sorB = terv.ElsoB(sor);
             if (sorB < 0 || terv.Eltunik(sor)) continue;
-            sorA.clear();
-            for (int oszlop = 0; oszlop < a.getOszlopokSzama(); ++oszlop) {
-                sorA += a.Cella(sor, oszlop);
-                sorA += ' ';
+            // A's part of the row is put together once for all its partners,
+            // unless it is long: then its cells go out one by one each time.
+            std::size_t hosszA = 0;
+            for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) hosszA += a.Cella(sor, oszlop).size() + 1;
+            const bool egyben = hosszA <= (std::size_t(1) << 16);
+            if (egyben) {
+                sorA.clear();
+                for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {
+                    sorA += a.Cella(sor, oszlop);
+                    sorA += ' ';
+                }
             }
             for (; sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
-                puffer += sorA;
-                terv.MaradekSzoveg(sorB, puffer);
-                puffer += '\n';
-                kimenet.Talan();
+                if (egyben) {
+                    kimenet.Ir(sorA);
+                } else {
+                    for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {
+                        kimenet.Ir(a.Cella(sor, oszlop));
+                        kimenet.Ir(" ", 1);
+                    }
+                }
+                kimenet.Ir(terv.MaradekSzoveg(sorB), terv.MaradekHossz(sorB));
+                kimenet.Ir("\n", 1);
             }
         }
     } else if (utolso >= 0) {
         const Tabla& tabla = tablak.LekerdezRef(utolso);
-        puffer += FejlecSzoveg(tabla.getNev(), tabla.Attrib(), tabla.getTipus());
-        puffer += '\n';
+        kimenet.Ir(FejlecSzoveg(tabla.getNev(), tabla.Attrib(), tabla.getTipus()));
+        kimenet.Ir("\n", 1);
         for (int sor = 0; sor < tabla.getSorokSzama(); ++sor) {
             for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
-                puffer += tabla.Cella(sor, oszlop);
-                puffer += ' ';
+                kimenet.Ir(tabla.Cella(sor, oszlop));
+                kimenet.Ir(" ", 1);
             }
-            puffer += '\n';
-            kimenet.Talan();
+            kimenet.Ir("\n", 1);
         }
     }
     kimenet.Kiir();
-    be.close();
-    ki.close();
-    if (ki.fail()) Vegzetes(FAJL_IRAS_HIBA);
+    if (!ki.Lezar()) Vegzetes(FAJL_IRAS_HIBA);
 }

@@ -19,10 +19,10 @@
 
 #include "containers/szoveg_index.h"
 #include "relation/join_terv.h"
-#include "relation/memoria.h"
+#include "rendszer/memoria.h"
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
-#include "relation/vegzetes.h"
+#include "rendszer/vegzetes.h"
 
 namespace {
 

@@ -35,10 +35,10 @@ class JoinTerv {
     const std::string& CellaB(int sorB, int k) const {
         return *cellakB[std::size_t(sorB) * maradoB + k];
     }
-    // B row `sorB`'s kept cells, each followed by one space.
-    void MaradekSzoveg(int sorB, std::string& cel) const {
-        cel.append(maradekok, maradekVege[sorB], maradekVege[sorB + 1] - maradekVege[sorB]);
-    }
+    // B row `sorB`'s kept cells, each followed by one space: where the text
+    // starts and how long it is.
+    const char* MaradekSzoveg(int sorB) const { return maradekok.data() + maradekVege[sorB]; }
+    std::size_t MaradekHossz(int sorB) const { return maradekVege[sorB + 1] - maradekVege[sorB]; }
 
     // How many pairs match.
     long long Parok() const { return parok; }

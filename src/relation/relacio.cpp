@@ -4,23 +4,38 @@
 #include <utility>
 
 #include "relation/betolto.h"
-#include "relation/fajlok.h"
+#include "rendszer/bemeneti_fajl.h"
 #include "relation/join_terv.h"
 #include "relation/uzenetek.h"
-#include "relation/vegzetes.h"
+#include "rendszer/vegzetes.h"
 
 Relacio::Relacio(const std::string& fajlnev) {
-    if (!OlvasasraNyit(bemenet, fajlnev)) Vegzetes(FAJL_MEGNYITAS_HIBA);
-    Betolt(bemenet.rdbuf(), FajlMeret(fajlnev));
-    bemenet.close();
+    BemenetiFajl fajl;
+    if (!fajl.Megnyit(fajlnev)) Vegzetes(FAJL_MEGNYITAS_HIBA);
+    if (!fajl.Beolvas(bemenet)) Vegzetes(FAJL_MEGNYITAS_HIBA);
+    Betolt();
 }
 
-Relacio::Relacio(std::istream& forras) { Betolt(forras.rdbuf(), 0); }
+Relacio::Relacio(BemenetiFajl& fajl) {
+    if (!fajl.Beolvas(bemenet)) Vegzetes(FAJL_MEGNYITAS_HIBA);
+    Betolt();
+}
+
+Relacio::Relacio(std::istream& forras) {
+    constexpr std::size_t kDarab = std::size_t(1) << 16;
+    while (true) {
+        const std::streamsize kapott =
+            forras.rdbuf()->sgetn(bemenet.Hely(kDarab), static_cast<std::streamsize>(kDarab));
+        if (kapott <= 0) break;
+        bemenet.Hozzaad(static_cast<std::size_t>(kapott));
+    }
+    Betolt();
+}
 
 Relacio::~Relacio() = default;
 
-void Relacio::Betolt(std::streambuf* forras, std::size_t meret) {
-    Betolto betolto(forras, meret);
+void Relacio::Betolt() {
+    Betolto betolto(bemenet.Adat(), bemenet.Hossz());
     if (!betolto.FejlecetOlvas(joinTablak)) Vegzetes(HELYTELEN_JOIN);
     std::string szoveg;
     while (betolto.KovetkezoTabla(szoveg)) {

@@ -1,14 +1,16 @@
 #ifndef NATJOIN_RELATION_RELACIO_H_
 #define NATJOIN_RELATION_RELACIO_H_
 
-#include <fstream>
 #include <istream>
 #include <memory>
 #include <ostream>
 #include <string>
 
 #include "containers/lista.h"
+#include "rendszer/bajtok.h"
 #include "table/tabla.h"
+
+class BemenetiFajl;
 
 // Relacio is the workspace of one run: the names of the join header, the
 // loaded tables, and the schema lists of the pair being joined.
@@ -25,10 +27,13 @@ std::string FejlecSzoveg(const std::string& nev, const Lista<std::string>& attri
 class Relacio {
   public:
     // Loads the input file: the join header into joinTablak, every table block
-    // into tablak. Ends the run when the file cannot be opened or the join
-    // header is cut short by the end of the file.
+    // into tablak. The file is read once, and its bytes are kept for the
+    // writer's copy. Ends the run when the file cannot be opened or read, or
+    // the join header is cut short by the end of the file.
     explicit Relacio(const std::string& fajlnev);
-    // Loads the same way from an already open byte source.
+    // Loads the same way from an input file already opened.
+    explicit Relacio(BemenetiFajl& fajl);
+    // Loads the same way from a byte source.
     explicit Relacio(std::istream& forras);
     Relacio(const Relacio&) = delete;
     Relacio& operator=(const Relacio&) = delete;
@@ -54,9 +59,10 @@ class Relacio {
     // The cell at `sor`, `oszlop` of the table at `tabla`.
     std::string ElemetLekerdez(int tabla, int sor, int oszlop) const;
 
-    // Writes a copy of the input file followed by the last table to the output
-    // file and to standard output. Ends the run when the last table is unsound
-    // or a file cannot be opened or written.
+    // Writes a copy of the input file (the bytes loaded, read as text) followed
+    // by the last table to the output file and to standard output. The output
+    // file replaces an existing one only once it is complete. Ends the run when
+    // the last table is unsound or the output cannot be created or written.
     void EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev);
 
     // The table list, with the join's result built.
@@ -74,13 +80,14 @@ class Relacio {
     const Lista<std::string>& getEredmenyTipusok() const { return eredmenyTipusok; }
 
   private:
-    void Betolt(std::streambuf* forras, std::size_t meret);
+    void Betolt();
     // Builds the pending result of the last pass into tablak.
     void FuggotEpit();
     // Ends the run when table `pozicio` cannot be written or joined.
     void TablatEllenoriz(int pozicio, bool semaIs) const;
 
-    std::ifstream bemenet;
+    // The input file's bytes, as read.
+    Bajtok bemenet;
     int tablakSzama = 0;
     Lista<std::string> joinTablak;
     Lista<Tabla> tablak;

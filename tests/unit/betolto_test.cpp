@@ -17,8 +17,7 @@ struct Betoltve {
 };
 
 Betoltve Betolt(const std::string& bemenet) {
-    std::istringstream forras(bemenet);
-    Betolto betolto(forras.rdbuf());
+    Betolto betolto(bemenet.data(), bemenet.size());
     Lista<std::string> nevek;
     Betoltve eredmeny;
     eredmeny.fejlecRendben = betolto.FejlecetOlvas(nevek);

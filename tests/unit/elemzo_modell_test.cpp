@@ -69,8 +69,7 @@ std::vector<std::string> ModellBlokkok(std::string bemenet) {
 }
 
 std::vector<std::string> ValodiBlokkok(const std::string& bemenet) {
-    std::istringstream forras(bemenet);
-    Betolto betolto(forras.rdbuf(), bemenet.size());
+    Betolto betolto(bemenet.data(), bemenet.size());
     Lista<std::string> nevek;
     if (!betolto.FejlecetOlvas(nevek)) return {"cut short"};
     std::vector<std::string> blokkok;

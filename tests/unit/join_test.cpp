@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "relation/memoria.h"
+#include "rendszer/memoria.h"
 #include "relation/uzenetek.h"
 #include "segito.h"
 

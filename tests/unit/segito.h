@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "relation/vegzetes.h"
+#include "rendszer/vegzetes.h"
 
 struct FutasVegeKivetel {};
 

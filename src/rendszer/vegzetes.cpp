@@ -1,7 +1,9 @@
-#include "relation/vegzetes.h"
+#include "rendszer/vegzetes.h"
 
 #include <cstdlib>
 #include <iostream>
+
+#include "rendszer/kimeneti_fajl.h"
 
 namespace {
 
@@ -27,6 +29,7 @@ FutasVege FutasVegetBeallit(FutasVege vege) {
 }
 
 void Vegzetes(const std::string& uzenet) {
+    AtmenetiFajltTorol();
     std::cout << uzenet;
     std::cout.flush();
     if (telepitettVege != nullptr) telepitettVege();

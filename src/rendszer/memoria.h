@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_MEMORIA_H_
-#define NATJOIN_RELATION_MEMORIA_H_
+#ifndef NATJOIN_RENDSZER_MEMORIA_H_
+#define NATJOIN_RENDSZER_MEMORIA_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -22,4 +22,4 @@ inline std::uint64_t CellaKoltseg(const std::string& ertek) {
     return ertek.size() > 15 ? csomopont + 32 + (ertek.size() + 16) / 16 * 16 : csomopont;
 }
 
-#endif  // NATJOIN_RELATION_MEMORIA_H_
+#endif  // NATJOIN_RENDSZER_MEMORIA_H_

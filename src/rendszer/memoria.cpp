@@ -1,4 +1,4 @@
-#include "relation/memoria.h"
+#include "rendszer/memoria.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_VEGZETES_H_
-#define NATJOIN_RELATION_VEGZETES_H_
+#ifndef NATJOIN_RENDSZER_VEGZETES_H_
+#define NATJOIN_RENDSZER_VEGZETES_H_
 
 #include <string>
 
@@ -17,4 +17,4 @@ using FutasVege = void (*)();
 // Installs `vege`; nullptr restores the program's own ending. Returns the previous one.
 FutasVege FutasVegetBeallit(FutasVege vege);
 
-#endif  // NATJOIN_RELATION_VEGZETES_H_
+#endif  // NATJOIN_RENDSZER_VEGZETES_H_

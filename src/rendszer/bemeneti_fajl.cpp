@@ -1,0 +1,147 @@
+#include "rendszer/bemeneti_fajl.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#ifdef _WIN32
+#include <io.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+#ifdef _WIN32
+
+bool HandleAzonosito(HANDLE h, FajlAzonosito& cel) {
+    BY_HANDLE_FILE_INFORMATION adat;
+    if (!GetFileInformationByHandle(h, &adat)) return false;
+    cel.eszkoz = adat.dwVolumeSerialNumber;
+    cel.sorszam = (static_cast<unsigned long long>(adat.nFileIndexHigh) << 32) | adat.nFileIndexLow;
+    return true;
+}
+
+int RendszerOlvas(int leiro, char* cel, std::size_t darab) {
+    const unsigned legfeljebb = darab > (1u << 30) ? (1u << 30) : static_cast<unsigned>(darab);
+    return _read(leiro, cel, legfeljebb);
+}
+
+#else
+
+long RendszerOlvas(int leiro, char* cel, std::size_t darab) {
+    const std::size_t legfeljebb = darab > (std::size_t(1) << 30) ? (std::size_t(1) << 30) : darab;
+    return static_cast<long>(read(leiro, cel, legfeljebb));
+}
+
+#endif
+
+}  // namespace
+
+BemenetiFajl::~BemenetiFajl() {
+#ifdef _WIN32
+    if (leiro >= 0) _close(leiro);
+#else
+    if (leiro >= 0) close(leiro);
+#endif
+}
+
+bool BemenetiFajl::Megnyit(const std::string& nev) {
+#ifdef _WIN32
+    leiro = _open(nev.c_str(), _O_RDONLY | _O_BINARY);
+    if (leiro < 0) {
+        hibakod = errno;
+        return false;
+    }
+    struct _stat64 adat;
+    if (_fstat64(leiro, &adat) != 0 || (adat.st_mode & _S_IFMT) == _S_IFDIR) {
+        hibakod = EISDIR;
+        return false;
+    }
+    HandleAzonosito(reinterpret_cast<HANDLE>(_get_osfhandle(leiro)), azonosito);
+#else
+    leiro = open(nev.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (leiro < 0) {
+        hibakod = errno;
+        return false;
+    }
+    struct stat adat;
+    if (fstat(leiro, &adat) != 0) {
+        hibakod = errno;
+        return false;
+    }
+    if (S_ISDIR(adat.st_mode)) {
+        hibakod = EISDIR;
+        return false;
+    }
+    azonosito.eszkoz = static_cast<unsigned long long>(adat.st_dev);
+    azonosito.sorszam = static_cast<unsigned long long>(adat.st_ino);
+#endif
+    return true;
+}
+
+Azonossag BemenetiFajl::KimenetHozMer(const std::string& kimenetNev) const {
+    FajlAzonosito masik;
+#ifdef _WIN32
+    HANDLE h = CreateFileA(kimenetNev.c_str(), 0,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return Azonossag::KULONBOZO;
+    const bool megvan = HandleAzonosito(h, masik);
+    CloseHandle(h);
+    if (!megvan) return Azonossag::NEM_TUDNI;
+#else
+    struct stat adat;
+    if (stat(kimenetNev.c_str(), &adat) != 0) {
+        // EOVERFLOW: the file is there but too big to describe; anything else
+        // means there is no file by that name that could be written over.
+        return errno == EOVERFLOW ? Azonossag::NEM_TUDNI : Azonossag::KULONBOZO;
+    }
+    masik.eszkoz = static_cast<unsigned long long>(adat.st_dev);
+    masik.sorszam = static_cast<unsigned long long>(adat.st_ino);
+#endif
+    return masik.eszkoz == azonosito.eszkoz && masik.sorszam == azonosito.sorszam
+               ? Azonossag::AZONOS
+               : Azonossag::KULONBOZO;
+}
+
+bool BemenetiFajl::Beolvas(Bajtok& cel) {
+#ifdef _WIN32
+    struct _stat64 adat;
+    const bool rendes = _fstat64(leiro, &adat) == 0 && (adat.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat adat;
+    const bool rendes = fstat(leiro, &adat) == 0 && S_ISREG(adat.st_mode);
+#endif
+    // A regular file gets its room at once (and one byte more, to see its
+    // end); anything else grows as it comes.
+    constexpr std::size_t kDarab = std::size_t(1) << 16;
+    std::size_t elso = kDarab;
+    if (rendes && static_cast<unsigned long long>(adat.st_size) < (std::size_t(-1) >> 2)) {
+        elso = static_cast<std::size_t>(adat.st_size) + 1;
+    }
+    cel.Hely(elso);
+    bool rendben = true;
+    while (true) {
+        if (cel.Szabad() == 0) cel.Hely(cel.Hossz() > kDarab ? cel.Hossz() : kDarab);
+        const std::size_t szabad = cel.Szabad();
+        auto kapott = RendszerOlvas(leiro, cel.Hely(szabad), szabad);
+        if (kapott < 0 && errno == EINTR) continue;
+        if (kapott < 0) {
+            hibakod = errno;
+            rendben = false;
+            break;
+        }
+        if (kapott == 0) break;
+        cel.Hozzaad(static_cast<std::size_t>(kapott));
+    }
+#ifdef _WIN32
+    _close(leiro);
+#else
+    close(leiro);
+#endif
+    leiro = -1;
+    return rendben;
+}

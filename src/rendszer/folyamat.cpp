@@ -1,0 +1,51 @@
+#include "rendszer/folyamat.h"
+
+#include <csignal>
+
+#include "rendszer/kimeneti_fajl.h"
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace {
+
+extern "C" void Megszakitva(int jelzes) {
+    AtmenetiFajltTorol();
+    std::signal(jelzes, SIG_DFL);
+    std::raise(jelzes);
+}
+
+void Elkap(int jelzes) {
+#ifdef _WIN32
+    std::signal(jelzes, Megszakitva);
+#else
+    struct sigaction regi;
+    if (sigaction(jelzes, nullptr, &regi) != 0 || regi.sa_handler == SIG_IGN) return;
+    struct sigaction uj = {};
+    uj.sa_handler = Megszakitva;
+    sigemptyset(&uj.sa_mask);
+    sigaction(jelzes, &uj, nullptr);
+#endif
+}
+
+}  // namespace
+
+void FolyamatotElokeszit() {
+#ifndef _WIN32
+    for (int leiro = 0; leiro <= 2; ++leiro) {
+        if (fcntl(leiro, F_GETFD) == -1 && errno == EBADF) {
+            // The lowest free descriptor is this one.
+            if (open("/dev/null", O_RDWR) < 0) _exit(1);
+        }
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
+    Elkap(SIGHUP);
+#endif
+    Elkap(SIGINT);
+    Elkap(SIGTERM);
+}

@@ -1,0 +1,195 @@
+#include "rendszer/kimeneti_fajl.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The temporary file's name for the signal handler: a copy it may read at
+// any moment, published only once complete.
+char* volatile atmenetiNevJelzeshez = nullptr;
+
+int hibaVisszaszamlalo = 0;
+
+#ifdef _WIN32
+using Allapot = struct _stat64;
+int Lekerdez(const std::string& nev, Allapot& adat) { return _stat64(nev.c_str(), &adat); }
+bool Rendes(const Allapot& adat) { return (adat.st_mode & _S_IFMT) == _S_IFREG; }
+bool Mappa(const Allapot& adat) { return (adat.st_mode & _S_IFMT) == _S_IFDIR; }
+int Folyamat() { return _getpid(); }
+int Lezaras(int leiro) { return _close(leiro); }
+int Torles(const char* nev) { return _unlink(nev); }
+#else
+using Allapot = struct stat;
+int Lekerdez(const std::string& nev, Allapot& adat) { return stat(nev.c_str(), &adat); }
+bool Rendes(const Allapot& adat) { return S_ISREG(adat.st_mode); }
+bool Mappa(const Allapot& adat) { return S_ISDIR(adat.st_mode); }
+int Folyamat() { return static_cast<int>(getpid()); }
+int Lezaras(int leiro) { return close(leiro); }
+int Torles(const char* nev) { return unlink(nev); }
+#endif
+
+// Creates a new file exclusively, with `jogok` before the umask.
+int UjFajl(const std::string& nev, int jogok) {
+#ifdef _WIN32
+    (void)jogok;
+    return _open(nev.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
+#else
+    return open(nev.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
+                static_cast<mode_t>(jogok));
+#endif
+}
+
+int MeglevotNyit(const std::string& nev) {
+#ifdef _WIN32
+    return _open(nev.c_str(), _O_WRONLY | _O_TEXT);
+#else
+    return open(nev.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+#endif
+}
+
+// The folder part of `nev` with its separator ("" for a bare name), and the rest.
+void Szetvalaszt(const std::string& nev, std::string& mappa, std::string& alap) {
+#ifdef _WIN32
+    const std::size_t per = nev.find_last_of("/\\:");
+#else
+    const std::size_t per = nev.rfind('/');
+#endif
+    mappa = per == std::string::npos ? std::string() : nev.substr(0, per + 1);
+    alap = per == std::string::npos ? nev : nev.substr(per + 1);
+}
+
+void Kozzetesz(const std::string& atmeneti) {
+    char* masolat = static_cast<char*>(std::malloc(atmeneti.size() + 1));
+    if (masolat != nullptr) std::memcpy(masolat, atmeneti.c_str(), atmeneti.size() + 1);
+    atmenetiNevJelzeshez = masolat;
+}
+
+void Visszavon() {
+    char* regi = atmenetiNevJelzeshez;
+    atmenetiNevJelzeshez = nullptr;
+    std::free(regi);
+}
+
+}  // namespace
+
+void AtmenetiFajltTorol() noexcept {
+    char* nev = atmenetiNevJelzeshez;
+    if (nev != nullptr) Torles(nev);
+}
+
+void IrasHibatBeallit(int nedik) { hibaVisszaszamlalo = nedik; }
+
+KimenetiFajl::~KimenetiFajl() { Elvet(); }
+
+bool KimenetiFajl::Megnyit(const std::string& kimenetNev) {
+    nev = kimenetNev;
+    Allapot adat;
+    int jogok = 0666;
+    if (Lekerdez(nev, adat) == 0) {
+        if (Mappa(adat)) {
+            hibakod = EISDIR;
+            return false;
+        }
+        if (!Rendes(adat)) {
+            leiro = MeglevotNyit(nev);
+            if (leiro < 0) hibakod = errno;
+            return leiro >= 0;
+        }
+        jogok = static_cast<int>(adat.st_mode & 0777);
+    }
+    std::string mappa, alap;
+    Szetvalaszt(nev, mappa, alap);
+    // Room for the suffix within the usual 255-byte limit of one name.
+    if (alap.size() > 200) alap.resize(200);
+    const std::string elotag = mappa + alap + ".natjoin-tmp-" + std::to_string(Folyamat()) + "-";
+    for (int probalkozas = 0; probalkozas < 1000; ++probalkozas) {
+        atmeneti = elotag + std::to_string(probalkozas);
+        leiro = UjFajl(atmeneti, jogok);
+        if (leiro >= 0) break;
+        if (errno != EEXIST) break;
+    }
+    if (leiro < 0) {
+        hibakod = errno;
+        atmeneti.clear();
+        return false;
+    }
+    Kozzetesz(atmeneti);
+#ifndef _WIN32
+    // The umask applied at creation; the replaced file's bits are kept as they were.
+    if (jogok != 0666) fchmod(leiro, static_cast<mode_t>(jogok));
+#endif
+    return true;
+}
+
+bool KimenetiFajl::Ir(const char* adat, std::size_t hossz) {
+    if (hibaVisszaszamlalo > 0 && --hibaVisszaszamlalo == 0) {
+        hibakod = ENOSPC;
+        return false;
+    }
+    while (hossz > 0) {
+        const std::size_t darab = hossz > (std::size_t(1) << 30) ? (std::size_t(1) << 30) : hossz;
+#ifdef _WIN32
+        const int irt = _write(leiro, adat, static_cast<unsigned>(darab));
+#else
+        const ssize_t irt = write(leiro, adat, darab);
+#endif
+        if (irt < 0 && errno == EINTR) continue;
+        if (irt <= 0) {
+            hibakod = irt < 0 ? errno : ENOSPC;
+            return false;
+        }
+        adat += irt;
+        hossz -= static_cast<std::size_t>(irt);
+    }
+    return true;
+}
+
+bool KimenetiFajl::Lezar() {
+    const int lezaras = Lezaras(leiro);
+    leiro = -1;
+    if (lezaras != 0) {
+        hibakod = errno;
+        Elvet();
+        return false;
+    }
+    if (atmeneti.empty()) return true;
+#ifdef _WIN32
+    const bool athelyezve = MoveFileExA(atmeneti.c_str(), nev.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!athelyezve) errno = EACCES;
+#else
+    const bool athelyezve = std::rename(atmeneti.c_str(), nev.c_str()) == 0;
+#endif
+    if (!athelyezve) {
+        hibakod = errno;
+        Elvet();
+        return false;
+    }
+    Visszavon();
+    atmeneti.clear();
+    return true;
+}
+
+void KimenetiFajl::Elvet() {
+    if (leiro >= 0) Lezaras(leiro);
+    leiro = -1;
+    if (!atmeneti.empty()) {
+        Torles(atmeneti.c_str());
+        Visszavon();
+        atmeneti.clear();
+    }
+}

@@ -1,0 +1,53 @@
+#ifndef NATJOIN_RENDSZER_KIMENETI_FAJL_H_
+#define NATJOIN_RENDSZER_KIMENETI_FAJL_H_
+
+#include <cstddef>
+#include <string>
+
+// The output file, replaced only when it is complete. Where the name is a
+// regular file, a symbolic link or nothing yet, the bytes go into a new
+// temporary file beside it ("NAME.natjoin-tmp-PID-N"), which Lezar renames
+// over the name: a link is replaced as a name, its target never written. The
+// new file keeps the permission bits of the file it replaces. Where the name
+// is something else that exists (a device, a FIFO, a terminal), the bytes are
+// written into it directly.
+//
+// Until Lezar succeeds, destroying the object, a fatal ending (Vegzetes) and
+// SIGINT, SIGTERM or SIGHUP remove the temporary file, so an existing output
+// stays exactly as it was. At most one exists at a time.
+class KimenetiFajl {
+  public:
+    KimenetiFajl() = default;
+    KimenetiFajl(const KimenetiFajl&) = delete;
+    KimenetiFajl& operator=(const KimenetiFajl&) = delete;
+    ~KimenetiFajl();
+
+    // False when the file cannot be created (a missing folder, a folder of
+    // that name, no permission).
+    bool Megnyit(const std::string& nev);
+    // Writes all of `adat`. False on a write error (the disk is full).
+    bool Ir(const char* adat, std::size_t hossz);
+    // Closes the file and puts it in place. False when that fails; the
+    // temporary file is then gone.
+    bool Lezar();
+
+    // The system's error number of the last failed step.
+    int Hibakod() const { return hibakod; }
+
+  private:
+    void Elvet();
+
+    int leiro = -1;
+    int hibakod = 0;
+    std::string nev;
+    std::string atmeneti;  // empty when writing directly
+};
+
+// Removes the temporary file of the output being written, if any. Safe to
+// call from a signal handler.
+void AtmenetiFajltTorol() noexcept;
+
+// For tests: the `nedik` write from now on fails as on a full disk (0: none).
+void IrasHibatBeallit(int nedik);
+
+#endif  // NATJOIN_RENDSZER_KIMENETI_FAJL_H_
