@@ -13,11 +13,21 @@
 #   expected.status  the exit status (missing: 0)
 #   expected.output  the exact output file; when missing, the output file must
 #                    be left exactly as it was before the run (absent, usually)
+#   run              bash commands run in the scratch folder instead of the
+#                    plain call, for what one call cannot show (a pipe, a
+#                    signal, a limit); they find the binary in $NATJOIN, the
+#                    wrapper's words in $NATJOIN_WRAPPER and the case folder
+#                    in $CASE_DIR. Their console text and exit status are
+#                    compared as natjoin's would be.
+#   check            bash commands run in the scratch folder afterwards; the
+#                    case fails when they print anything or exit non-zero
+#   skip_if          a bash condition ($NATJOIN set); the case is skipped when it holds
 #   slow             marks a case too big to run under E2E_WRAPPER
 # A setup may also write the expected results itself (for inputs too big to
 # keep): expected_output.txt in the scratch folder stands for expected.output,
 # and the console must then show it followed by "\n--lefutott--".
 # The output file is the second argument, or "result.txt" with fewer.
+# No case may leave a temporary output file ("*.natjoin-tmp-*") behind.
 #
 # E2E_WRAPPER, when set, is put before the binary (for instance a valgrind
 # command line); slow cases are skipped then.
@@ -34,6 +44,9 @@ if [ $# -gt 0 ]; then cases=("$@"); else cases=($(ls "$cases_dir")); fi
 
 passed=0
 failed=0
+skipped=0
+export E2E_DIR
+E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 scratch_root=$(mktemp -d)
 trap 'rm -rf "$scratch_root"' EXIT
 
@@ -55,7 +68,12 @@ check_case() {
     fi
     before=$(cd "$work" && fingerprint "$out_name")
 
-    (cd "$work" && timeout 300 "${wrapper[@]}" "$natjoin" "${args[@]}" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
+    if [ -f "$src/run" ]; then
+        (cd "$work" && NATJOIN=$natjoin NATJOIN_WRAPPER="${wrapper[*]}" CASE_DIR=$src \
+            timeout 300 bash "$src/run" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
+    else
+        (cd "$work" && timeout 300 "${wrapper[@]}" "$natjoin" "${args[@]}" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
+    fi
     status=$?
     expected_stdout="$src/expected.stdout"
     expected_output="$src/expected.output"
@@ -96,6 +114,13 @@ $(cmp "$expected_output" "$work/$out_name" 2>&1 | head -2)")
         [ "$before" = "$after" ] || problems+=("output file changed: $before -> $after")
     fi
 
+    if [ -f "$src/check" ]; then
+        check_said=$(cd "$work" && bash "$src/check" 2>&1) || check_said="check failed: $check_said"
+        [ -z "$check_said" ] || problems+=("$check_said")
+    fi
+    leftovers=$(cd "$work" && find . -name '*.natjoin-tmp-*')
+    [ -z "$leftovers" ] || problems+=("temporary files left: $leftovers")
+
     if [ ${#problems[@]} -eq 0 ]; then
         passed=$((passed + 1))
     else
@@ -111,12 +136,16 @@ wrapper=()
 for name in "${cases[@]}"; do
     src="$cases_dir/$name"
     if [ ${#wrapper[@]} -gt 0 ] && [ -f "$src/slow" ]; then continue; fi
+    if [ -f "$src/skip_if" ] && NATJOIN=$natjoin bash "$src/skip_if"; then
+        skipped=$((skipped + 1))
+        continue
+    fi
     work="$scratch_root/$name"
     mkdir -p "$work"
     for f in "$src"/* "$src"/.[!.]*; do
         [ -e "$f" ] || continue
         case "$(basename "$f")" in
-            args | setup | stdin | expected.*) ;;
+            args | setup | stdin | run | check | skip_if | slow | unix_only | expected.*) ;;
             *) cp -R "$f" "$work/" ;;
         esac
     done
@@ -149,5 +178,5 @@ for name in "${cases[@]}"; do
     rm -rf "$work" "$scratch_root/$name".*
 done
 
-echo "e2e: $passed passed, $failed failed"
+echo "e2e: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

@@ -1,0 +1,178 @@
+// The input and output files: identity of the opened input, output written
+// beside the old one and put in place only when complete.
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "relation/relacio.h"
+#include "relation/uzenetek.h"
+#include "rendszer/bemeneti_fajl.h"
+#include "rendszer/kimeneti_fajl.h"
+#include "segito.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A fresh folder, removed with everything in it at the end of the test.
+class MunkaMappa {
+  public:
+    MunkaMappa() {
+        ut = fs::temp_directory_path() /
+             ("natjoin_fajlok_" + std::to_string(getpid()) + "_" + std::to_string(sorszam++));
+        fs::remove_all(ut);
+        fs::create_directories(ut);
+    }
+    ~MunkaMappa() { fs::remove_all(ut); }
+    std::string Ut(const std::string& nev) const { return (ut / nev).string(); }
+    std::vector<std::string> Nevek() const {
+        std::vector<std::string> nevek;
+        for (const auto& bejegyzes : fs::directory_iterator(ut)) {
+            nevek.push_back(bejegyzes.path().filename().string());
+        }
+        std::sort(nevek.begin(), nevek.end());
+        return nevek;
+    }
+
+  private:
+    static inline int sorszam = 0;
+    fs::path ut;
+};
+
+void Ir(const std::string& ut, const std::string& tartalom) {
+    std::ofstream(ut, std::ios::binary) << tartalom;
+}
+
+std::string Olvas(const std::string& ut) {
+    std::ifstream f(ut, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Loads, joins and writes as a run does; returns the fatal message or "(no error)".
+std::string Futtat(const std::string& be, const std::string& ki) {
+    return VegzetesUzenete([&] {
+        Relacio relacio(be);
+        relacio.Join();
+        relacio.EredmenytFajlbaIr(be, ki);
+    });
+}
+
+}  // namespace
+
+TEST(KimenetiFajlTest, AWriteFailingAtAnyPieceLeavesTheOldOutputAsItWas) {
+    MunkaMappa mappa;
+    std::string bemenet = "join(A, B)\n\nA(k int, v char(20))\n";
+    for (int i = 0; i < 20000; ++i) bemenet += std::to_string(i) + ", 'first " + std::to_string(i) + "'\n";
+    bemenet += "\nB(k int, w char(20))\n";
+    for (int i = 0; i < 20000; ++i) bemenet += std::to_string(i) + ", 'second " + std::to_string(i) + "'\n";
+    const std::string be = mappa.Ut("in.txt");
+    const std::string ki = mappa.Ut("out.txt");
+    Ir(be, bemenet);
+    ASSERT_EQ(Futtat(be, ki), "(no error)");
+    const std::string vart = Olvas(ki);
+    const std::string regi = "the old output\n";
+
+    int nedik = 1;
+    for (;; ++nedik) {
+        Ir(ki, regi);
+        IrasHibatBeallit(nedik);
+        const std::string uzenet = Futtat(be, ki);
+        IrasHibatBeallit(0);
+        if (uzenet == "(no error)") break;
+        ASSERT_EQ(uzenet.substr(uzenet.size() - std::string(FAJL_IRAS_HIBA).size()), FAJL_IRAS_HIBA)
+            << "piece " << nedik;
+        EXPECT_EQ(Olvas(ki), regi) << "piece " << nedik;
+        EXPECT_EQ(mappa.Nevek(), (std::vector<std::string>{"in.txt", "out.txt"})) << "piece " << nedik;
+    }
+    EXPECT_GT(nedik, 5) << "the output should take several pieces";
+    EXPECT_EQ(Olvas(ki), vart);
+    EXPECT_EQ(mappa.Nevek(), (std::vector<std::string>{"in.txt", "out.txt"}));
+}
+
+TEST(KimenetiFajlTest, TheOldOutputStaysUntilTheNewOneIsInPlace) {
+    MunkaMappa mappa;
+    const std::string ki = mappa.Ut("out.txt");
+    Ir(ki, "old");
+    {
+        KimenetiFajl fajl;
+        ASSERT_TRUE(fajl.Megnyit(ki));
+        ASSERT_TRUE(fajl.Ir("new", 3));
+        EXPECT_EQ(Olvas(ki), "old");
+        ASSERT_EQ(mappa.Nevek().size(), 2u);
+        EXPECT_EQ(mappa.Nevek()[1].rfind("out.txt.natjoin-tmp-", 0), 0u) << mappa.Nevek()[1];
+        ASSERT_TRUE(fajl.Lezar());
+    }
+    EXPECT_EQ(Olvas(ki), "new");
+    EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
+
+    // Given up before Lezar: the temporary file goes, the old output stays.
+    {
+        KimenetiFajl fajl;
+        ASSERT_TRUE(fajl.Megnyit(ki));
+        ASSERT_TRUE(fajl.Ir("newer", 5));
+    }
+    EXPECT_EQ(Olvas(ki), "new");
+    EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
+}
+
+TEST(KimenetiFajlTest, WhatCannotBeCreated) {
+    MunkaMappa mappa;
+    fs::create_directories(mappa.Ut("folder"));
+    for (const std::string nev : {"folder", "missing/out.txt"}) {
+        KimenetiFajl fajl;
+        EXPECT_FALSE(fajl.Megnyit(mappa.Ut(nev))) << nev;
+        EXPECT_NE(fajl.Hibakod(), 0) << nev;
+    }
+    EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"folder"});
+}
+
+TEST(KimenetiFajlTest, ADeviceIsWrittenDirectly) {
+    KimenetiFajl fajl;
+    ASSERT_TRUE(fajl.Megnyit("/dev/null"));
+    EXPECT_TRUE(fajl.Ir("x", 1));
+    EXPECT_TRUE(fajl.Lezar());
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+TEST(BemenetiFajlTest, KnowsTheOpenedInputUnderEveryName) {
+    MunkaMappa mappa;
+    Ir(mappa.Ut("in.txt"), "join(T)\n");
+    Ir(mappa.Ut("other.txt"), "join(T)\n");
+    fs::create_hard_link(mappa.Ut("in.txt"), mappa.Ut("hard.txt"));
+    fs::create_symlink("in.txt", mappa.Ut("soft.txt"));
+    BemenetiFajl bemenet;
+    ASSERT_TRUE(bemenet.Megnyit(mappa.Ut("in.txt")));
+    struct Eset {
+        std::string nev;
+        Azonossag vart;
+    };
+    for (const Eset& eset : std::vector<Eset>{
+             {"in.txt", Azonossag::AZONOS},
+             {"./in.txt", Azonossag::AZONOS},
+             {"hard.txt", Azonossag::AZONOS},
+             {"soft.txt", Azonossag::AZONOS},
+             {"other.txt", Azonossag::KULONBOZO},
+             {"missing.txt", Azonossag::KULONBOZO},
+             {"missing/out.txt", Azonossag::KULONBOZO},
+         }) {
+        EXPECT_EQ(bemenet.KimenetHozMer(mappa.Ut(eset.nev)), eset.vart) << eset.nev;
+    }
+    Bajtok bajtok;
+    ASSERT_TRUE(bemenet.Beolvas(bajtok));
+    EXPECT_EQ(std::string(bajtok.Adat(), bajtok.Hossz()), "join(T)\n");
+}
+
+TEST(BemenetiFajlTest, AFolderOrAMissingFileIsNoInput) {
+    MunkaMappa mappa;
+    for (const std::string nev : {".", "missing.txt"}) {
+        BemenetiFajl bemenet;
+        EXPECT_FALSE(bemenet.Megnyit(mappa.Ut(nev))) << nev;
+    }
+}
