@@ -18,10 +18,11 @@ namespace {
 // written (a closed pipe), the echo stops and the file is still completed.
 class KettosKimenet {
   public:
-    explicit KettosKimenet(KimenetiFajl& fajl) : fajl(fajl) { puffer.reserve(KORLAT + 4096); }
+    explicit KettosKimenet(KimenetiFajl& fajl) : fajl(fajl) { puffer.reserve(2 * KORLAT + 4096); }
     KettosKimenet(const KettosKimenet&) = delete;
     KettosKimenet& operator=(const KettosKimenet&) = delete;
 
+    // Adds a piece of a line; a long one goes out at once, from where it lies.
     void Ir(const char* adat, std::size_t hossz) {
         if (hossz < KORLAT) {
             puffer.append(adat, hossz);
@@ -32,6 +33,12 @@ class KettosKimenet {
         Kuld(adat, hossz);
     }
     void Ir(const std::string& szoveg) { Ir(szoveg.data(), szoveg.size()); }
+    void Ir(char c) { puffer.push_back(c); }
+    // Ends a line.
+    void SorVege() {
+        puffer.push_back('\n');
+        Talan();
+    }
     // Writes the buffer out once it is large enough.
     void Talan() {
         if (puffer.size() >= KORLAT) Kiir();
@@ -81,12 +88,12 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
 
     KettosKimenet kimenet(ki);
     SzovegkentMasol(bemenet.Adat(), bemenet.Hossz(), kimenet);
-    kimenet.Ir("\n", 1);
+    kimenet.SorVege();
 
     if (fuggoTerv) {
         // The pending result of the join, row by row: A's cells, then B's kept cells.
         kimenet.Ir(FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok));
-        kimenet.Ir("\n", 1);
+        kimenet.SorVege();
         const JoinTerv& terv = *fuggoTerv;
         const Tabla& a = terv.A();
         const int oszlopokA = a.getOszlopokSzama();
@@ -112,23 +119,23 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
                 } else {
                     for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {
                         kimenet.Ir(a.Cella(sor, oszlop));
-                        kimenet.Ir(" ", 1);
+                        kimenet.Ir(' ');
                     }
                 }
                 kimenet.Ir(terv.MaradekSzoveg(sorB), terv.MaradekHossz(sorB));
-                kimenet.Ir("\n", 1);
+                kimenet.SorVege();
             }
         }
     } else if (utolso >= 0) {
         const Tabla& tabla = tablak.LekerdezRef(utolso);
         kimenet.Ir(FejlecSzoveg(tabla.getNev(), tabla.Attrib(), tabla.getTipus()));
-        kimenet.Ir("\n", 1);
+        kimenet.SorVege();
         for (int sor = 0; sor < tabla.getSorokSzama(); ++sor) {
             for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
                 kimenet.Ir(tabla.Cella(sor, oszlop));
-                kimenet.Ir(" ", 1);
+                kimenet.Ir(' ');
             }
-            kimenet.Ir("\n", 1);
+            kimenet.SorVege();
         }
     }
     kimenet.Kiir();
