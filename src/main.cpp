@@ -21,18 +21,40 @@
 namespace {
 
 int Futtat(int argc, char** argv) {
-    if (argc > 3) Vegzetes(PARAMETERHIBA);
+    if (argc > 3) {
+        Vegzetes(PARAMETERHIBA, std::to_string(argc - 1) +
+                                    " arguments were given; usage: natjoin [input [output]]");
+    }
     const std::string bemenetNev = argc >= 2 ? argv[1] : "input1k_eredeti.txt";
     const std::string kimenetNev = argc >= 3 ? argv[2] : "result.txt";
 
     // The output is compared with the file actually opened, before a byte of
     // it is read; a name that cannot be told apart from the input is refused.
+    FazistBeallit("loading the input");
     BemenetiFajl bemenet;
-    if (!bemenet.Megnyit(bemenetNev)) Vegzetes(FAJL_MEGNYITAS_HIBA);
-    if (bemenet.KimenetHozMer(kimenetNev) != Azonossag::KULONBOZO) Vegzetes(AZONOS_FAJLOK);
+    if (!bemenet.Megnyit(bemenetNev)) {
+        Vegzetes(FAJL_MEGNYITAS_HIBA,
+                 "cannot open the input file \"" + bemenetNev + "\": " +
+                     RendszerOka(bemenet.Hibakod()) +
+                     (argc < 2 ? " (no input was named, so the default input1k_eredeti.txt was "
+                                 "looked for in the current folder)"
+                               : ""));
+    }
+    const Azonossag azonossag = bemenet.KimenetHozMer(kimenetNev);
+    if (azonossag == Azonossag::AZONOS) {
+        Vegzetes(AZONOS_FAJLOK, "the output file \"" + kimenetNev + "\" is the input file \"" +
+                                    bemenetNev + "\"; writing it would destroy the input");
+    }
+    if (azonossag == Azonossag::NEM_TUDNI) {
+        Vegzetes(AZONOS_FAJLOK, "cannot tell whether the output file \"" + kimenetNev +
+                                    "\" is the input file \"" + bemenetNev +
+                                    "\" (the system cannot describe it), so it is not written");
+    }
 
     Relacio relacio(bemenet);
+    FazistBeallit("joining the tables");
     relacio.Join();
+    FazistBeallit("writing the output");
     relacio.EredmenytFajlbaIr(bemenetNev, kimenetNev);
     std::cout << LEFUTOTT;
     Billentyuvaras();
@@ -47,8 +69,9 @@ int main(int argc, char** argv) {
     try {
         return Futtat(argc, argv);
     } catch (const std::bad_alloc&) {
-        Vegzetes(NINCS_MEMORIA);
+        Vegzetes(NINCS_MEMORIA, std::string("ran out of memory while ") + Fazis());
     } catch (const std::length_error&) {
-        Vegzetes(NINCS_MEMORIA);
+        Vegzetes(NINCS_MEMORIA, std::string("a table grew past 2,147,483,647 rows or columns while ") +
+                                    Fazis());
     }
 }

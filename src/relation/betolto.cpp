@@ -57,6 +57,10 @@ const Megallok kMegallok;
 bool Betolto::KovetkezoTabla(std::string& szoveg) {
     szoveg.clear();
     if (c == SzovegOlvaso::VEGE) return false;
+    if (sorvegek != nullptr) {
+        sorvegek->Delete();
+        blokkKezdete = olvaso.Olvasott() - 1;  // the block's first character is never a CR LF
+    }
     // A block's text is at most a little longer than the rest of the input.
     const std::size_t maradek = olvaso.Maradek();
     if (maradek > szoveg.capacity()) szoveg.reserve(maradek + maradek / 8 + 64);
@@ -82,6 +86,7 @@ bool Betolto::KovetkezoTabla(std::string& szoveg) {
                                                     : kMegallok.adat;
         const int n = c == '\n' ? olvaso.Kovetkezo() : olvaso.Futam(szoveg, megallok);
         if (szoveg.size() != elotte) c = 'x';
+        if (n == '\n' && sorvegek != nullptr) sorvegek->Betesz(szoveg.size());
         if (n == '\n' && c == '\n') {
             szoveg += ' ';
             uresSor = true;

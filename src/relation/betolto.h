@@ -23,7 +23,16 @@ class Betolto {
     // Puts the text of the next block into `szoveg`; false when none is left.
     bool KovetkezoTabla(std::string& szoveg);
 
+    // For error reports: from now on each KovetkezoTabla empties `sorvegek`
+    // and puts into it, for every line feed of the block, the length of the
+    // text before the space that stands for it. BlokkKezdete is then the
+    // byte offset in the input where the last block began.
+    void SorokatKovet(Lista<std::size_t>* vegek) { sorvegek = vegek; }
+    std::size_t BlokkKezdete() const { return blokkKezdete; }
+
   private:
+    Lista<std::size_t>* sorvegek = nullptr;
+    std::size_t blokkKezdete = 0;
     SzovegOlvaso olvaso;
     int c = SzovegOlvaso::VEGE;  // the current character
 };

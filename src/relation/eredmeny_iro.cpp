@@ -53,7 +53,13 @@ class KettosKimenet {
 
     void Kuld(const char* adat, std::size_t hossz) {
         if (hossz == 0) return;
-        if (!fajl.Ir(adat, hossz)) Vegzetes(FAJL_IRAS_HIBA);
+        if (!fajl.Ir(adat, hossz)) {
+            Vegzetes(FAJL_IRAS_HIBA, "cannot write the output file \"" + fajl.Nev() +
+                                         "\": " + RendszerOka(fajl.Hibakod()) +
+                                         (fajl.Kozvetlen() ? ""
+                                                           : "; an existing file of that name "
+                                                             "was left as it was"));
+        }
         if (std::cout) std::cout.write(adat, static_cast<std::streamsize>(hossz));
     }
 
@@ -84,7 +90,10 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
     if (!fuggoTerv && utolso >= 0) TablatEllenoriz(utolso, false);
 
     KimenetiFajl ki;
-    if (!ki.Megnyit(kimenetNev)) Vegzetes(FAJL_MEGNYITAS_HIBA);
+    if (!ki.Megnyit(kimenetNev)) {
+        Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot create the output file \"" + kimenetNev +
+                                          "\": " + RendszerOka(ki.Hibakod()));
+    }
 
     KettosKimenet kimenet(ki);
     SzovegkentMasol(bemenet.Adat(), bemenet.Hossz(), kimenet);
@@ -139,5 +148,9 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
         }
     }
     kimenet.Kiir();
-    if (!ki.Lezar()) Vegzetes(FAJL_IRAS_HIBA);
+    if (!ki.Lezar()) {
+        Vegzetes(FAJL_IRAS_HIBA, "cannot finish the output file \"" + kimenetNev +
+                                     "\": " + RendszerOka(ki.Hibakod()) +
+                                     "; an existing file of that name was left as it was");
+    }
 }

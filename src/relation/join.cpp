@@ -18,6 +18,7 @@
 #include <utility>
 
 #include "containers/szoveg_index.h"
+#include "relation/hiba_reszletek.h"
 #include "relation/join_terv.h"
 #include "rendszer/memoria.h"
 #include "relation/relacio.h"
@@ -30,22 +31,34 @@ namespace {
 // 32-bit row count.
 class MeretOr {
   public:
-    // `keret`: the bytes this result may take.
-    explicit MeretOr(std::uint64_t keret) : keret(keret) {}
+    // `keret`: the bytes this result may take; `menet` names the pass.
+    MeretOr(std::uint64_t keret, std::string menet) : keret(keret), menet(std::move(menet)) {}
     // Counts one more row that costs `bajt` bytes.
     void Sor(std::uint64_t bajt) {
-        if (sorok == INT_MAX) Vegzetes(NINCS_MEMORIA);
+        if (sorok == INT_MAX) {
+            Vegzetes(NINCS_MEMORIA, "the result of " + menet +
+                                        " would have more than 2,147,483,647 rows");
+        }
         ++sorok;
         osszes += bajt;
-        if (osszes > keret) Vegzetes(NINCS_MEMORIA);
+        if (osszes > keret) {
+            Vegzetes(NINCS_MEMORIA, "the result of " + menet + " did not fit in memory after " +
+                                        std::to_string(sorok) + " rows (about " +
+                                        std::to_string(keret >> 20) + " MiB may be used)");
+        }
     }
     std::uint64_t Osszes() const { return osszes; }
 
   private:
     std::uint64_t keret;
+    std::string menet;
     std::uint64_t osszes = 0;
     int sorok = 0;
 };
+
+std::string MenetNeve(int menet, const std::string& a, const std::string& b) {
+    return "join pass " + std::to_string(menet + 1) + " (\"" + a + "\" with \"" + b + "\")";
+}
 
 // What storing the cells of `tabla` costs, at least.
 std::uint64_t TablaKoltseg(const Tabla& tabla) {
@@ -133,18 +146,72 @@ Tabla CellakbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
 
 void Relacio::TablatEllenoriz(int pozicio, bool semaIs) const {
     const Tabla& tabla = tablak.LekerdezRef(pozicio);
-    if (!tabla.Teljes()) Vegzetes(HibasTabla(tabla.getNev()));
+    const int blokk = pozicio < bemenetiTablak ? pozicio : -1;
+    const HibaReszletek reszletek(bemenet.Adat(), bemenet.Hossz());
+    if (!tabla.Teljes()) {
+        Vegzetes(HibasTabla(tabla.getNev()), reszletek.HianyosTabla(tabla, blokk));
+    }
     SzovegIndex<int> latott;  // the names of the columns checked so far
     for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
         const std::string& nev = tabla.AttribNev(oszlop);
-        bool rossz = !tabla.OszlopRendben(oszlop);
-        if (semaIs) {
-            rossz = rossz || nev == "-1" || nev.find('|') != std::string::npos ||
-                    latott.Keres(nev) != nullptr;
-            latott.Betesz(&nev, oszlop);
+        if (!tabla.OszlopRendben(oszlop)) {
+            Vegzetes(HibasOszlop(tabla.getNev(), nev), reszletek.RosszErtek(tabla, blokk, oszlop));
         }
-        if (rossz) Vegzetes(HibasOszlop(tabla.getNev(), nev));
+        if (!semaIs) continue;
+        const std::string tabal = "table \"" + tabla.getNev() + "\": ";
+        if (nev == "-1") {
+            Vegzetes(HibasOszlop(tabla.getNev(), nev),
+                     tabal + "column " + std::to_string(oszlop + 1) +
+                         " is named \"-1\", which a joined table cannot have; rename it");
+        }
+        if (nev.find('|') != std::string::npos) {
+            Vegzetes(HibasOszlop(tabla.getNev(), nev),
+                     tabal + "the column name \"" + nev +
+                         "\" holds \"|\", which a joined table cannot have; rename it");
+        }
+        if (const int* elozo = latott.Keres(nev)) {
+            Vegzetes(HibasOszlop(tabla.getNev(), nev),
+                     tabal + "columns " + std::to_string(*elozo + 1) + " and " +
+                         std::to_string(oszlop + 1) + " are both named \"" + nev +
+                         "\"; a joined table needs distinct names");
+        }
+        latott.Betesz(&nev, oszlop);
     }
+}
+
+std::string Relacio::NevHiba(const std::string& nev) const {
+    if (nev.empty()) {
+        return "the join line names an empty table (two commas in a row, or a comma and spaces "
+               "before \")\"); " + TablaNevek(tablak, bemenetiTablak);
+    }
+    // A name that differs only in case is what users mean most often.
+    auto kisbetus = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return s;
+    };
+    std::string javaslat;
+    for (int i = 0; i < bemenetiTablak && javaslat.empty(); ++i) {
+        const std::string& masik = tablak.LekerdezRef(i).getNev();
+        if (kisbetus(masik) == kisbetus(nev)) javaslat = " (did you mean \"" + masik + "\"?)";
+    }
+    return "no table is named \"" + nev + "\"" + javaslat +
+           "; names are case-sensitive, and a table's name is what stands before \"(\" in its "
+           "header; " + TablaNevek(tablak, bemenetiTablak);
+}
+
+std::string Relacio::UresJoinOka(int posA, int posB) const {
+    const Tabla& a = tablak.LekerdezRef(posA);
+    const Tabla& b = tablak.LekerdezRef(posB);
+    if (a.getSorokSzama() == 0) return "table \"" + a.getNev() + "\" has no rows";
+    if (b.getSorokSzama() == 0) return "table \"" + b.getNev() + "\" has no rows";
+    std::string kozosek;
+    for (int i = 0; i < azonosAttribok.Elemszam(); ++i) {
+        if (i > 0) kozosek += ", ";
+        kozosek += azonosAttribok.LekerdezRef(i);
+    }
+    return "no row of \"" + a.getNev() + "\" has the same values as a row of \"" + b.getNev() +
+           "\" in the common attributes " + kozosek +
+           " (values must be equal texts: 10 and 010 differ, and so do 'x' and x)";
 }
 
 void Relacio::Join() {
@@ -164,7 +231,7 @@ void Relacio::Join() {
         const std::string nevB = joinTablak.Lekerdez(1);
         const int posA = TablaSzam(nevA);
         const int posB = TablaSzam(nevB);
-        if (posA == -100 || posB == -100) Vegzetes(HELYTELEN_JOIN);
+        if (posA == -100 || posB == -100) Vegzetes(HELYTELEN_JOIN, NevHiba(posA == -100 ? nevA : nevB));
         TablatEllenoriz(posA, true);
         TablatEllenoriz(posB, true);
 
@@ -178,7 +245,7 @@ void Relacio::Join() {
         const bool fuggo = pontos && menet == nevekSzama - 2;
         std::unique_ptr<JoinTerv> terv(new JoinTerv(
             tablak.LekerdezRef(posA), tablak.LekerdezRef(posB), azonosAttribok, fuggo));
-        if (terv->Parok() == 0) Vegzetes(UresJoin(nevA, nevB));
+        if (terv->Parok() == 0) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(posA, posB));
 
         joinTablak.TorolElso();
         joinTablak.TorolElso();
@@ -197,7 +264,7 @@ void Relacio::Join() {
         }
         const std::uint64_t keret = MemoriaKeret();
         const std::uint64_t foglalt = bemenetKoltseg + elozoKoltseg;
-        MeretOr meretOr(keret > foglalt ? keret - foglalt : 0);
+        MeretOr meretOr(keret > foglalt ? keret - foglalt : 0, MenetNeve(menet, nevA, nevB));
         Tabla eredmeny = pontos ? CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr)
                                 : SzovegbolEpit(*terv, fejlec, meretOr);
         elozoKoltseg = meretOr.Osszes();
@@ -217,7 +284,7 @@ void Relacio::FuggotEpit() {
     // The pending plan keeps B's cells only as text; plan the pass again with cells.
     const JoinTerv& fuggo = *fuggoTerv;
     std::unique_ptr<JoinTerv> terv(new JoinTerv(fuggo.A(), fuggo.B(), azonosAttribok, false));
-    MeretOr meretOr(MemoriaKeret());
+    MeretOr meretOr(MemoriaKeret(), "the last join pass");
     Tabla eredmeny = CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr);
     terv.reset();
     fuggoTerv.reset();

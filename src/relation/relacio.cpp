@@ -4,20 +4,35 @@
 #include <utility>
 
 #include "relation/betolto.h"
+#include "relation/hiba_reszletek.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "relation/join_terv.h"
 #include "relation/uzenetek.h"
 #include "rendszer/vegzetes.h"
 
-Relacio::Relacio(const std::string& fajlnev) {
+namespace {
+
+void Beolvas(BemenetiFajl& fajl, Bajtok& cel) {
+    if (!fajl.Beolvas(cel)) {
+        Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot read the input file \"" + fajl.Nev() +
+                                          "\": " + RendszerOka(fajl.Hibakod()));
+    }
+}
+
+}  // namespace
+
+Relacio::Relacio(const std::string& fajlnev) : bemenetNeve(fajlnev) {
     BemenetiFajl fajl;
-    if (!fajl.Megnyit(fajlnev)) Vegzetes(FAJL_MEGNYITAS_HIBA);
-    if (!fajl.Beolvas(bemenet)) Vegzetes(FAJL_MEGNYITAS_HIBA);
+    if (!fajl.Megnyit(fajlnev)) {
+        Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot open the input file \"" + fajlnev +
+                                          "\": " + RendszerOka(fajl.Hibakod()));
+    }
+    Beolvas(fajl, bemenet);
     Betolt();
 }
 
-Relacio::Relacio(BemenetiFajl& fajl) {
-    if (!fajl.Beolvas(bemenet)) Vegzetes(FAJL_MEGNYITAS_HIBA);
+Relacio::Relacio(BemenetiFajl& fajl) : bemenetNeve(fajl.Nev()) {
+    Beolvas(fajl, bemenet);
     Betolt();
 }
 
@@ -36,7 +51,9 @@ Relacio::~Relacio() = default;
 
 void Relacio::Betolt() {
     Betolto betolto(bemenet.Adat(), bemenet.Hossz());
-    if (!betolto.FejlecetOlvas(joinTablak)) Vegzetes(HELYTELEN_JOIN);
+    if (!betolto.FejlecetOlvas(joinTablak)) {
+        Vegzetes(HELYTELEN_JOIN, HibaReszletek(bemenet.Adat(), bemenet.Hossz()).JoinFejlec());
+    }
     std::string szoveg;
     while (betolto.KovetkezoTabla(szoveg)) {
         Tabla tabla;
@@ -45,6 +62,7 @@ void Relacio::Betolt() {
         tablak.Betesz(std::move(tabla));
         ++tablakSzama;
     }
+    bemenetiTablak = tablakSzama;
 }
 
 int Relacio::TablaSzam(const std::string& nev) const {

@@ -85,6 +85,9 @@ class Relacio {
     void FuggotEpit();
     // Ends the run when table `pozicio` cannot be written or joined.
     void TablatEllenoriz(int pozicio, bool semaIs) const;
+    // The detail lines of a join-line name that matches no table, and of an empty pass.
+    std::string NevHiba(const std::string& nev) const;
+    std::string UresJoinOka(int posA, int posB) const;
 
     // The input file's bytes, as read.
     Bajtok bemenet;
@@ -98,6 +101,10 @@ class Relacio {
     // result still waits to be removed from tablak.
     std::unique_ptr<JoinTerv> fuggoTerv;
     bool fuggoTorles = false;
+    // How many tables the input file holds: tablak's first ones, block by block.
+    int bemenetiTablak = 0;
+    // The input file's name as given, for messages ("" when loaded from a stream).
+    std::string bemenetNeve;
 };
 
 #endif  // NATJOIN_RELATION_RELACIO_H_

@@ -48,7 +48,8 @@ BemenetiFajl::~BemenetiFajl() {
 #endif
 }
 
-bool BemenetiFajl::Megnyit(const std::string& nev) {
+bool BemenetiFajl::Megnyit(const std::string& fajlnev) {
+    nev = fajlnev;
 #ifdef _WIN32
     leiro = _open(nev.c_str(), _O_RDONLY | _O_BINARY);
     if (leiro < 0) {

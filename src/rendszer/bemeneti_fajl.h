@@ -37,8 +37,11 @@ class BemenetiFajl {
 
     // The system's error number of the last failed step.
     int Hibakod() const { return hibakod; }
+    // The name it was opened by.
+    const std::string& Nev() const { return nev; }
 
   private:
+    std::string nev;
     int leiro = -1;
     int hibakod = 0;
     FajlAzonosito azonosito;

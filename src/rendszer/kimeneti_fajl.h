@@ -33,6 +33,10 @@ class KimenetiFajl {
 
     // The system's error number of the last failed step.
     int Hibakod() const { return hibakod; }
+    // The output's name.
+    const std::string& Nev() const { return nev; }
+    // True when the bytes go into the existing file itself (a device, a FIFO).
+    bool Kozvetlen() const { return atmeneti.empty(); }
 
   private:
     void Elvet();

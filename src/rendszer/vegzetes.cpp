@@ -1,6 +1,7 @@
 #include "rendszer/vegzetes.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 
 #include "rendszer/kimeneti_fajl.h"
@@ -13,6 +14,7 @@ namespace {
 }
 
 FutasVege telepitettVege = nullptr;
+const char* futasFazis = "starting";
 
 }  // namespace
 
@@ -28,10 +30,17 @@ FutasVege FutasVegetBeallit(FutasVege vege) {
     return elozo;
 }
 
-void Vegzetes(const std::string& uzenet) {
+void FazistBeallit(const char* fazis) { futasFazis = fazis; }
+const char* Fazis() { return futasFazis; }
+
+std::string RendszerOka(int hibakod) { return std::strerror(hibakod); }
+
+void Vegzetes(const std::string& uzenet, const std::string& reszlet) {
     AtmenetiFajltTorol();
     std::cout << uzenet;
     std::cout.flush();
+    std::cerr << "natjoin: " << reszlet << '\n';
+    std::cerr.flush();
     if (telepitettVege != nullptr) telepitettVege();
     KilepesHibaval();
 }

@@ -4,10 +4,20 @@
 #include <string>
 
 // The one way a run ends on an error: the message goes to standard output
-// with no line end, then the run ends through the installed ending. The
-// program's ending performs the key wait and exits with status 1; tests and
-// the fuzzer install one that throws instead.
-[[noreturn]] void Vegzetes(const std::string& uzenet);
+// with no line end, then `reszlet` (what went wrong and where, in English)
+// on one line to standard error, prefixed by "natjoin: ", then the run ends
+// through the installed ending. The program's ending performs the key wait
+// and exits with status 1; tests and the fuzzer install one that throws
+// instead. A temporary output file is removed first.
+[[noreturn]] void Vegzetes(const std::string& uzenet, const std::string& reszlet);
+
+// What the run is doing, for the detail of a failure that has no place of
+// its own (running out of memory): "loading the input", ...
+void FazistBeallit(const char* fazis);
+const char* Fazis();
+
+// The system's text for an error number ("No such file or directory").
+std::string RendszerOka(int hibakod);
 
 // Reads one non-blank character from standard input (returns at once at its end).
 void Billentyuvaras();

@@ -143,7 +143,25 @@ void Tabla::SortLezar() {
     ++sorokSzama;
 }
 
+namespace {
+
+// The parse of a normal run tells nobody anything.
+struct NemFigyel {
+    void AdatKezdet(std::size_t) {}
+    void Ertek(int, int, const std::string&, std::size_t, std::size_t) {}
+};
+
+}  // namespace
+
 void Tabla::TablatKeszit(const std::string& szoveg) {
+    NemFigyel figyelo;
+    Elemez(szoveg, figyelo);
+}
+
+void Tabla::TablatKeszit(const std::string& szoveg, ElemzesNyoma& nyom) { Elemez(szoveg, nyom); }
+
+template <typename Figyelo>
+void Tabla::Elemez(const std::string& szoveg, Figyelo& figyelo) {
     const std::size_t n = szoveg.size();
     std::size_t p = 0;
     auto szokozoketAtlep = [&] {
@@ -197,6 +215,7 @@ void Tabla::TablatKeszit(const std::string& szoveg) {
     // oszlopokSzama values. The quoted flag lives for the whole data part.
     ++p;
     szokozoketAtlep();
+    figyelo.AdatKezdet(p);
     bool idezett = false;
     while (true) {
         if (p >= n) return;
@@ -210,6 +229,7 @@ void Tabla::TablatKeszit(const std::string& szoveg) {
             if (szoveg[p] == '\'') idezett = !idezett;
             ErtekVegere(szoveg, p, idezett);
             if (p >= n) return;
+            figyelo.Ertek(sorokSzama, oszlop, szoveg, kezdet, p - kezdet);
             ErtekFelvesz(oszlop, szoveg.substr(kezdet, p - kezdet));
             ++p;
         }

@@ -1,10 +1,50 @@
 #ifndef NATJOIN_TABLE_TABLA_H_
 #define NATJOIN_TABLE_TABLA_H_
 
+#include <cstddef>
 #include <string>
 
 #include "containers/lista.h"
 #include "containers/szoveg_index.h"
+
+// What a parse of a table text saw, for error reports: where the data part
+// begins, the last value filed, and the first value of column keresettOszlop
+// that lies in the other list than the one its type text names.
+struct ElemzesNyoma {
+    static constexpr std::size_t NINCS = static_cast<std::size_t>(-1);
+
+    // Set before the parse: the column asked about (-1: none), and whether
+    // its type text names the numeric list.
+    int keresettOszlop = -1;
+    bool keresettSzam = false;
+
+    std::size_t adatKezdete = NINCS;  // NINCS: the header is incomplete
+    std::size_t sorKezdete = 0;  // the first value of the last row begun
+    int utolsoSor = -1;
+    int utolsoOszlop = -1;
+    std::size_t utolsoKezdete = 0;
+    std::size_t utolsoHossza = 0;
+    int rosszSor = -1;
+    std::size_t rosszKezdete = 0;
+    std::size_t rosszHossza = 0;
+
+    void AdatKezdet(std::size_t p) { adatKezdete = p; }
+    void Ertek(int sor, int oszlop, const std::string& szoveg, std::size_t kezdet,
+               std::size_t hossz) {
+        if (oszlop == 0) sorKezdete = kezdet;
+        utolsoSor = sor;
+        utolsoOszlop = oszlop;
+        utolsoKezdete = kezdet;
+        utolsoHossza = hossz;
+        if (oszlop != keresettOszlop || rosszSor >= 0) return;
+        const bool szam = hossz == 0 || szoveg[kezdet] != '\'';
+        if (szam != keresettSzam) {
+            rosszSor = sor;
+            rosszKezdete = kezdet;
+            rosszHossza = hossz;
+        }
+    }
+};
 
 // Tabla is one relation: a name, attribute names with their type texts, and
 // the cell values held column by column. Each column has two lists: the
@@ -32,6 +72,8 @@ class Tabla {
     // leaves the table incomplete (Teljes() is false).
     // REQUIRES: called once, on a table fresh from Tabla().
     void TablatKeszit(const std::string& szoveg);
+    // The same, telling `nyom` what the parse saw.
+    void TablatKeszit(const std::string& szoveg, ElemzesNyoma& nyom);
 
     // Builds a table from its parts, as TablatKeszit would from their text:
     // first the schema, then each row's values in column order.
@@ -89,7 +131,15 @@ class Tabla {
     const std::string& AttribNev(int oszlop) const { return attrib.LekerdezRef(oszlop); }
     const std::string& TipusSzoveg(int oszlop) const { return tipus.LekerdezRef(oszlop); }
 
+    // True iff column `oszlop` is read from its numeric list.
+    bool SzamOszlop(int oszlop) const {
+        const std::string& t = tipus.LekerdezRef(oszlop);
+        return !t.empty() && t[0] == 'i';
+    }
+
   private:
+    template <typename Figyelo>
+    void Elemez(const std::string& szoveg, Figyelo& figyelo);
     // The list that column `oszlop` is read from.
     const Lista<std::string>& OlvasottLista(int oszlop) const;
     void OszlopokatLetrehoz();

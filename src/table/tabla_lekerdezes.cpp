@@ -2,9 +2,7 @@
 #include "table/tabla.h"
 
 const Lista<std::string>& Tabla::OlvasottLista(int oszlop) const {
-    const std::string& tipusSzoveg = tipus.LekerdezRef(oszlop);
-    bool szamos = !tipusSzoveg.empty() && tipusSzoveg[0] == 'i';
-    return szamos ? szamOszlopok[oszlop] : szovegOszlopok[oszlop];
+    return SzamOszlop(oszlop) ? szamOszlopok[oszlop] : szovegOszlopok[oszlop];
 }
 
 bool Tabla::OszlopRendben(int oszlop) const {

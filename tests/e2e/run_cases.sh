@@ -10,6 +10,7 @@
 #   setup            bash commands run in the scratch folder before natjoin
 #   stdin            standard input (missing: /dev/null)
 #   expected.stdout  the exact console text
+#   expected.stderr  the exact text on standard error (missing: none)
 #   expected.status  the exit status (missing: 0)
 #   expected.output  the exact output file; when missing, the output file must
 #                    be left exactly as it was before the run (absent, usually)
@@ -103,7 +104,17 @@ check_case() {
 $(cmp "$expected_stdout" "$scratch_root/$name.stdout" 2>&1 | head -2)
 $(diff <(head -c 4000 "$expected_stdout" | od -c) <(head -c 4000 "$scratch_root/$name.stdout" | od -c) | head -20)")
     fi
-    [ -s "$scratch_root/$name.stderr" ] && problems+=("wrote to stderr: $(head -c 2000 "$scratch_root/$name.stderr")")
+    if [ -f "$src/expected.stderr" ] && [ "${E2E_WINDOWS:-}" = 1 ]; then
+        # The system's reasons are worded by the Windows runtime there: one
+        # detail line is all that is checked.
+        [ "$(wc -l < "$scratch_root/$name.stderr")" = 1 ] && grep -q '^natjoin: ' "$scratch_root/$name.stderr" ||
+            problems+=("standard error is not one detail line: $(head -c 2000 "$scratch_root/$name.stderr")")
+    elif [ -f "$src/expected.stderr" ]; then
+        cmp -s "$scratch_root/$name.stderr" "$src/expected.stderr" ||
+            problems+=("standard error differs: $(head -c 2000 "$scratch_root/$name.stderr")")
+    elif [ -s "$scratch_root/$name.stderr" ]; then
+        problems+=("wrote to stderr: $(head -c 2000 "$scratch_root/$name.stderr")")
+    fi
     if [ -f "$expected_output" ]; then
         if ! cmp -s "$work/$out_name" "$expected_output"; then
             problems+=("output file differs:

@@ -14,14 +14,16 @@
 struct FutasVegeKivetel {};
 
 // While alive: a fatal error throws FutasVegeKivetel instead of exiting, and
-// standard output goes into a buffer.
+// standard output and standard error go into buffers.
 class VegzetesFigyelo {
   public:
     VegzetesFigyelo() {
         elozo = FutasVegetBeallit([] { throw FutasVegeKivetel{}; });
         regiPuffer = std::cout.rdbuf(kimenet.rdbuf());
+        regiHibaPuffer = std::cerr.rdbuf(hibakimenet.rdbuf());
     }
     ~VegzetesFigyelo() {
+        std::cerr.rdbuf(regiHibaPuffer);
         std::cout.rdbuf(regiPuffer);
         FutasVegetBeallit(elozo);
     }
@@ -29,10 +31,13 @@ class VegzetesFigyelo {
     VegzetesFigyelo& operator=(const VegzetesFigyelo&) = delete;
 
     std::string Kimenet() const { return kimenet.str(); }
+    std::string Hibakimenet() const { return hibakimenet.str(); }
 
   private:
     std::ostringstream kimenet;
+    std::ostringstream hibakimenet;
     std::streambuf* regiPuffer;
+    std::streambuf* regiHibaPuffer;
     FutasVege elozo;
 };
 
