@@ -25,7 +25,8 @@ namespace {
 
 struct FuzzFutasVege {};
 
-// Swallows standard output: the echo of every run would drown the fuzzer's log.
+// Swallows standard output and the detail lines on standard error: the echo
+// of every run would drown the fuzzer's log.
 class Nyelo : public std::streambuf {
   protected:
     int overflow(int c) override { return c; }
@@ -53,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
         setrlimit(RLIMIT_FSIZE, &fajlMeret);
         std::signal(SIGXFSZ, SIG_IGN);
         std::cout.rdbuf(&nyelo);
+        std::cerr.rdbuf(&nyelo);
         return true;
     }();
     (void)kesz;

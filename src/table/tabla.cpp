@@ -68,8 +68,13 @@ Tabla::Tabla(const Tabla& masik)
     szamOszlopok = ListakatMasol(masik.szamOszlopok, oszlopokSzama);
     try {
         szovegOszlopok = ListakatMasol(masik.szovegOszlopok, oszlopokSzama);
+        if (masik.szamosOszlopok != nullptr) {
+            szamosOszlopok = new bool[oszlopokSzama];
+            std::memcpy(szamosOszlopok, masik.szamosOszlopok, std::size_t(oszlopokSzama));
+        }
     } catch (...) {
         delete[] szamOszlopok;
+        delete[] szovegOszlopok;
         throw;
     }
 }
@@ -79,11 +84,13 @@ Tabla::Tabla(Tabla&& masik) noexcept
       tipus(std::move(masik.tipus)),
       szamOszlopok(masik.szamOszlopok),
       szovegOszlopok(masik.szovegOszlopok),
+      szamosOszlopok(masik.szamosOszlopok),
       oszlopokSzama(masik.oszlopokSzama),
       sorokSzama(masik.sorokSzama),
       nev(std::move(masik.nev)),
       teljes(masik.teljes) {
     masik.szamOszlopok = masik.szovegOszlopok = nullptr;
+    masik.szamosOszlopok = nullptr;
     masik.oszlopokSzama = masik.sorokSzama = 0;
     masik.teljes = false;
     masik.nevIndex.Urit();
@@ -99,15 +106,18 @@ Tabla& Tabla::operator=(Tabla&& masik) noexcept {
     if (this == &masik) return *this;
     delete[] szamOszlopok;
     delete[] szovegOszlopok;
+    delete[] szamosOszlopok;
     attrib = std::move(masik.attrib);
     tipus = std::move(masik.tipus);
     szamOszlopok = masik.szamOszlopok;
     szovegOszlopok = masik.szovegOszlopok;
+    szamosOszlopok = masik.szamosOszlopok;
     oszlopokSzama = masik.oszlopokSzama;
     sorokSzama = masik.sorokSzama;
     nev = std::move(masik.nev);
     teljes = masik.teljes;
     masik.szamOszlopok = masik.szovegOszlopok = nullptr;
+    masik.szamosOszlopok = nullptr;
     masik.oszlopokSzama = masik.sorokSzama = 0;
     masik.teljes = false;
     masik.nevIndex.Urit();
@@ -120,12 +130,19 @@ Tabla& Tabla::operator=(Tabla&& masik) noexcept {
 Tabla::~Tabla() {
     delete[] szamOszlopok;
     delete[] szovegOszlopok;
+    delete[] szamosOszlopok;
 }
 
 void Tabla::OszlopokatLetrehoz() {
     if (oszlopokSzama == 0) return;
     szamOszlopok = new Lista<std::string>[oszlopokSzama];
     szovegOszlopok = new Lista<std::string>[oszlopokSzama];
+    szamosOszlopok = new bool[oszlopokSzama];
+    // The column kind rule: a type text beginning with a lowercase 'i' names the numeric list.
+    for (int i = 0; i < oszlopokSzama; ++i) {
+        const std::string& t = tipus.LekerdezRef(i);
+        szamosOszlopok[i] = !t.empty() && t[0] == 'i';
+    }
 }
 
 void Tabla::SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,

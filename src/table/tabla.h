@@ -132,10 +132,7 @@ class Tabla {
     const std::string& TipusSzoveg(int oszlop) const { return tipus.LekerdezRef(oszlop); }
 
     // True iff column `oszlop` is read from its numeric list.
-    bool SzamOszlop(int oszlop) const {
-        const std::string& t = tipus.LekerdezRef(oszlop);
-        return !t.empty() && t[0] == 'i';
-    }
+    bool SzamOszlop(int oszlop) const { return szamosOszlopok[oszlop]; }
 
   private:
     template <typename Figyelo>
@@ -148,6 +145,8 @@ class Tabla {
     Lista<std::string> tipus;
     Lista<std::string>* szamOszlopok = nullptr;
     Lista<std::string>* szovegOszlopok = nullptr;
+    // Per column, whether its type text names the numeric list.
+    bool* szamosOszlopok = nullptr;
     int oszlopokSzama = 0;
     int sorokSzama = 0;
     std::string nev;
