@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= 2
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize install clean bench fuzz fuzz-build test-32 windows test-windows
+.PHONY: all build run test sanitize install clean bench bench-corners fuzz fuzz-build test-32 windows test-windows
 
 all: build
 
@@ -53,6 +53,12 @@ clean:
 RUNS ?= 5
 bench: build
 	python3 bench/run_bench.py $(BUILD)/natjoin $(BUILD)/gen_workload --runs $(RUNS) $(if $(ONLY),--only $(ONLY)) $(if $(RESULTS),--results $(RESULTS))
+
+# The inputs whose cost once grew faster than their size, at N and 2N.
+bench-corners:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target natjoin
+	python3 bench/corners.py $(BUILD)/natjoin --runs 3
 
 # The fuzzer: FUZZ_SECONDS of new inputs (kept in fuzz/corpus-run/), then a
 # replay of the committed seeds and regressions.

@@ -16,8 +16,9 @@
 // nodes and ends at `utolso`. The list owns its nodes and their values.
 //
 // The cursor (`aktualis`, `aktualisPoz`) remembers the node the latest
-// positional lookup reached, so a scan over ascending positions costs linear
-// time in total. Any change that moves positions forgets it.
+// positional lookup reached (a lookup of the last node needs none), so a scan
+// over ascending positions costs linear time in total. Any change that moves
+// positions forgets it.
 //
 // Nodes come from blocks the list owns, each twice as large as the one
 // before; a removed node's slot is reused by the next insertion.
@@ -278,19 +279,17 @@ typename Lista<T>::Elem* Lista<T>::Keres(int pozicio) const {
     if (pozicio >= elemszam || elemszam == 0)
         throw std::out_of_range("Lista: position outside the list");
     if (pozicio < 0) pozicio = 0;
-    if (pozicio == elemszam - 1) {
-        aktualis = utolso;
-    } else {
-        if (aktualis == nullptr || pozicio < aktualisPoz) {
-            aktualis = elso;
-            aktualisPoz = 0;
-        }
-        while (aktualisPoz < pozicio) {
-            aktualis = aktualis->kovetkezo;
-            ++aktualisPoz;
-        }
+    // The last element needs no walk, and leaves the cursor where it was, so
+    // that scans mixing it with ascending positions stay linear.
+    if (pozicio == elemszam - 1) return utolso;
+    if (aktualis == nullptr || pozicio < aktualisPoz) {
+        aktualis = elso;
+        aktualisPoz = 0;
     }
-    aktualisPoz = pozicio;
+    while (aktualisPoz < pozicio) {
+        aktualis = aktualis->kovetkezo;
+        ++aktualisPoz;
+    }
     return aktualis;
 }
 

@@ -61,9 +61,10 @@ bool Betolto::KovetkezoTabla(std::string& szoveg) {
         sorvegek->Delete();
         blokkKezdete = olvaso.Olvasott() - 1;  // the block's first character is never a CR LF
     }
-    // A block's text is at most a little longer than the rest of the input.
-    const std::size_t maradek = olvaso.Maradek();
-    if (maradek > szoveg.capacity()) szoveg.reserve(maradek + maradek / 8 + 64);
+    // A block ends at its first blank line, and its text is at most a few
+    // bytes longer than its bytes (the character already taken among them).
+    const std::size_t blokk = olvaso.BlankSorig() + 1;
+    if (blokk + 8 > szoveg.capacity()) szoveg.reserve(blokk + 8);
     // The first line of a block is its header and keeps its spaces; in data
     // lines a space survives only inside single quotes. Every line feed
     // becomes one space; the one that makes a blank line adds a second space

@@ -269,13 +269,14 @@ void Relacio::Join() {
                                 : SzovegbolEpit(*terv, fejlec, meretOr);
         elozoKoltseg = meretOr.Osszes();
         terv.reset();
-        if (!elsoMenet) {
-            tablak.TorolUtolso();
-            --tablakSzama;
+        // The new result takes the previous one's place at the end of tablak.
+        if (elsoMenet) {
+            tablak.Betesz(std::move(eredmeny));
+            ++tablakSzama;
+        } else {
+            tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
         }
         elsoMenet = false;
-        tablak.Betesz(std::move(eredmeny));
-        ++tablakSzama;
     }
 }
 
@@ -289,9 +290,9 @@ void Relacio::FuggotEpit() {
     terv.reset();
     fuggoTerv.reset();
     if (fuggoTorles) {
-        tablak.TorolUtolso();
-        --tablakSzama;
+        tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
+    } else {
+        tablak.Betesz(std::move(eredmeny));
+        ++tablakSzama;
     }
-    tablak.Betesz(std::move(eredmeny));
-    ++tablakSzama;
 }

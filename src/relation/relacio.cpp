@@ -63,12 +63,13 @@ void Relacio::Betolt() {
         ++tablakSzama;
     }
     bemenetiTablak = tablakSzama;
+    for (int i = 0; i < tablakSzama; ++i) nevIndex.Betesz(&tablak.LekerdezRef(i).NevSzoveg(), i);
 }
 
 int Relacio::TablaSzam(const std::string& nev) const {
-    int talalat = -100;
-    for (int i = 0; i < tablakSzama; ++i) {
-        if (tablak.LekerdezRef(i).getNev() == nev) talalat = i;
-    }
-    return talalat;
+    // Every table after the input's is a result of the join, named "result",
+    // and only the last of them is kept: it is the last match of that name.
+    if (tablakSzama > bemenetiTablak && nev == "result") return tablakSzama - 1;
+    const int* talalat = nevIndex.Keres(nev);
+    return talalat == nullptr ? -100 : *talalat;
 }

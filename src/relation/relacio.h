@@ -7,6 +7,7 @@
 #include <string>
 
 #include "containers/lista.h"
+#include "containers/szoveg_index.h"
 #include "rendszer/bajtok.h"
 #include "table/tabla.h"
 
@@ -103,6 +104,8 @@ class Relacio {
     bool fuggoTorles = false;
     // How many tables the input file holds: tablak's first ones, block by block.
     int bemenetiTablak = 0;
+    // The last position of every input table's name.
+    SzovegIndex<int> nevIndex;
     // The input file's name as given, for messages ("" when loaded from a stream).
     std::string bemenetNeve;
 };

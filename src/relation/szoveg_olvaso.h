@@ -2,6 +2,7 @@
 #define NATJOIN_RELATION_SZOVEG_OLVASO_H_
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 
 // Reads bytes held in memory as text mode does on every platform: a carriage
@@ -37,6 +38,21 @@ class SzovegOlvaso {
         while (poz != vege && !megallit[static_cast<unsigned char>(*poz)]) ++poz;
         cel.append(kezdet, static_cast<std::size_t>(poz - kezdet));
         return Kovetkezo();
+    }
+
+    // How many bytes there are from the current position up to the end of the
+    // first blank line after it (a line feed followed by a line feed or by
+    // CR LF), or to the end of the bytes.
+    std::size_t BlankSorig() const {
+        for (const char* p = poz; p != vege;) {
+            const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(vege - p));
+            if (lf == nullptr) break;
+            const char* q = static_cast<const char*>(lf) + 1;
+            if (q != vege && *q == '\r' && q + 1 != vege && q[1] == '\n') ++q;
+            if (q != vege && *q == '\n') return static_cast<std::size_t>(q + 1 - poz);
+            p = q;
+        }
+        return Maradek();
     }
 
     // How many bytes have been taken so far, and how many are left.

@@ -91,6 +91,8 @@ class Tabla {
     void SortLezar();
 
     std::string getNev() const { return nev; }
+    // The name without the copy; valid while the table lives.
+    const std::string& NevSzoveg() const { return nev; }
     int getOszlopokSzama() const { return oszlopokSzama; }
     int getSorokSzama() const { return sorokSzama; }
     // Copies of the attribute names and of the type texts, in column order.

@@ -24,6 +24,8 @@
 #                    case fails when they print anything or exit non-zero
 #   skip_if          a bash condition ($NATJOIN set); the case is skipped when it holds
 #   slow             marks a case too big to run under E2E_WRAPPER
+#   unwrapped        marks a case that cannot run under E2E_WRAPPER (valgrind
+#                    needs the descriptors such a case closes)
 # A setup may also write the expected results itself (for inputs too big to
 # keep): expected_output.txt in the scratch folder stands for expected.output,
 # and the console must then show it followed by "\n--lefutott--".
@@ -146,7 +148,7 @@ wrapper=()
 
 for name in "${cases[@]}"; do
     src="$cases_dir/$name"
-    if [ ${#wrapper[@]} -gt 0 ] && [ -f "$src/slow" ]; then continue; fi
+    if [ ${#wrapper[@]} -gt 0 ] && { [ -f "$src/slow" ] || [ -f "$src/unwrapped" ]; }; then continue; fi
     if [ -f "$src/skip_if" ] && NATJOIN=$natjoin bash "$src/skip_if"; then
         skipped=$((skipped + 1))
         continue
@@ -156,7 +158,7 @@ for name in "${cases[@]}"; do
     for f in "$src"/* "$src"/.[!.]*; do
         [ -e "$f" ] || continue
         case "$(basename "$f")" in
-            args | setup | stdin | run | check | skip_if | slow | unix_only | expected.*) ;;
+            args | setup | stdin | run | check | skip_if | slow | unwrapped | unix_only | expected.*) ;;
             *) cp -R "$f" "$work/" ;;
         esac
     done

@@ -1,0 +1,91 @@
+#!/usr/bin/env python3
+"""Times natjoin on the inputs whose cost once grew faster than their size,
+each at N and 2N, and prints a doubling table: the ratio should stay near 2.
+
+usage: corners.py NATJOIN [--runs N] [--results FILE]
+
+- reversed_columns: two one-row tables sharing N columns, B's in the
+  reverse order of A's.
+- many_tables: a join header naming N one-row tables, joined in a chain.
+- small_tables_then_big: N small tables, then one table of N * 2,000 bytes.
+"""
+import argparse
+import os
+import statistics
+import subprocess
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WORK = os.path.join(HERE, "work")
+
+
+def reversed_columns(n):
+    cols = [f"c{i}" for i in range(n)]
+    a = "A(" + ", ".join(f"{c} int" for c in cols) + ")\n" + ", ".join("1" for _ in cols) + "\n"
+    b = "B(" + ", ".join(f"{c} int" for c in reversed(cols)) + ")\n" + ", ".join("1" for _ in cols) + "\n"
+    return "join(A, B)\n\n" + a + "\n" + b
+
+
+def many_tables(n):
+    names = [f"T{i}" for i in range(n)]
+    body = "".join(f"\n{t}(k int, v{i} int)\n1, {i}\n" for i, t in enumerate(names))
+    return "join(" + ", ".join(names) + ")\n" + body
+
+
+def small_tables_then_big(n):
+    small = "".join(f"\nS{i}(k int)\n{i}\n" for i in range(n))
+    rows = n * 2000 // 20
+    big = "\nBig(k int, v char(20))\n" + "".join(f"{i}, 'value {i:09d}'\n" for i in range(rows))
+    return "join(S0, Big)\n" + small + big
+
+
+CORNERS = [
+    ("reversed_columns", reversed_columns, 16000),
+    ("many_tables", many_tables, 10000),
+    ("small_tables_then_big", small_tables_then_big, 50000),
+]
+
+
+def timed(natjoin, path, runs):
+    times = []
+    for _ in range(runs):
+        with open(os.devnull, "rb") as null_in, open(os.devnull, "wb") as null_out:
+            start = time.perf_counter()
+            proc = subprocess.run([natjoin, path, path + ".out"], stdin=null_in, stdout=null_out)
+            times.append(time.perf_counter() - start)
+        if proc.returncode != 0:
+            raise SystemExit(f"failed ({proc.returncode}): {path}")
+    return statistics.median(times)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("natjoin")
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--results", default="")
+    args = ap.parse_args()
+    os.makedirs(WORK, exist_ok=True)
+    lines = [
+        "| input | N | wall s at N | wall s at 2N | 2N / N |",
+        "|---|---:|---:|---:|---:|",
+    ]
+    for name, make, n in CORNERS:
+        walls = []
+        for size in (n, 2 * n):
+            path = os.path.join(WORK, f"corner_{name}_{size}.txt")
+            if not os.path.exists(path):
+                with open(path, "w") as f:
+                    f.write(make(size))
+            walls.append(timed(args.natjoin, path, args.runs))
+            os.remove(path + ".out")
+        lines.append(f"| {name} | {n} | {walls[0]:.3f} | {walls[1]:.3f} | {walls[1] / walls[0]:.2f}x |")
+        print(lines[-1], flush=True)
+    text = "\n".join(lines) + "\n"
+    if args.results:
+        with open(args.results, "w") as f:
+            f.write(text)
+    print(text)
+
+
+if __name__ == "__main__":
+    main()
