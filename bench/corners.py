@@ -2,7 +2,7 @@
 """Times natjoin on the inputs whose cost once grew faster than their size,
 each at N and 2N, and prints a doubling table: the ratio should stay near 2.
 
-usage: corners.py NATJOIN [--runs N] [--results FILE]
+usage: corners.py NATJOIN [--runs N] [--only NAME,...] [--results FILE]
 
 - reversed_columns: two one-row tables sharing N columns, B's in the
   reverse order of A's.
@@ -28,7 +28,7 @@ def reversed_columns(n):
 
 def many_tables(n):
     names = [f"T{i}" for i in range(n)]
-    body = "".join(f"\n{t}(k int, v{i} int)\n1, {i}\n" for i, t in enumerate(names))
+    body = "".join(f"\n{t}(k int)\n1\n" for t in names)
     return "join(" + ", ".join(names) + ")\n" + body
 
 
@@ -63,6 +63,7 @@ def main():
     ap.add_argument("natjoin")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--results", default="")
+    ap.add_argument("--only", default="", help="comma-separated corner names")
     args = ap.parse_args()
     os.makedirs(WORK, exist_ok=True)
     lines = [
@@ -70,6 +71,8 @@ def main():
         "|---|---:|---:|---:|---:|",
     ]
     for name, make, n in CORNERS:
+        if args.only and name not in args.only.split(","):
+            continue
         walls = []
         for size in (n, 2 * n):
             path = os.path.join(WORK, f"corner_{name}_{size}.txt")
