@@ -1,8 +1,8 @@
 // libFuzzer target: the fuzzer's bytes are an input file, run through the
 // whole pipeline: loading, every join pass, and the writer into a scratch
 // file whose size is capped: a join that streams a huge result then ends
-// with the program's own write-failure message instead of a timeout. A fatal message ends the run by throwing instead of exiting, so the
-// fuzzer goes on; anything else that escapes is a finding.
+// with the program's own write-failure message instead of a timeout. A fatal message ends the run
+// by throwing instead of exiting, so the fuzzer goes on; anything else that escapes is a finding.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,8 +17,8 @@
 #include <streambuf>
 #include <string>
 
-#include "rendszer/memoria.h"
 #include "relation/relacio.h"
+#include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "relation/uzenetek.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/folyamat.h"
+#include "rendszer/kimeneti_fajl.h"
 #include "rendszer/vegzetes.h"
 
 // Fixed when the program is built; the program's behaviour is that of these values.
@@ -34,8 +35,8 @@ int Futtat(int argc, char** argv) {
     BemenetiFajl bemenet;
     if (!bemenet.Megnyit(bemenetNev)) {
         Vegzetes(FAJL_MEGNYITAS_HIBA,
-                 "cannot open the input file \"" + bemenetNev + "\": " +
-                     RendszerOka(bemenet.Hibakod()) +
+                 "cannot open the input file \"" + bemenetNev +
+                     "\": " + RendszerOka(bemenet.Hibakod()) +
                      (argc < 2 ? " (no input was named, so the default input1k_eredeti.txt was "
                                  "looked for in the current folder)"
                                : ""));
@@ -51,7 +52,17 @@ int Futtat(int argc, char** argv) {
                                     "\" (the system cannot describe it), so it is not written");
     }
 
-    Relacio relacio(bemenet);
+    // Where the output goes through a temporary file, the input's copy is
+    // written into it while the input is read. Where it cannot be created
+    // yet, the input is held in memory, and the writer reports the failure
+    // in its turn, after any error of the input.
+    KimenetiFajl kimenet;
+#ifdef _WIN32
+    KimenetiFajl* masolat = nullptr;  // there the file is in text mode and cannot be read back
+#else
+    KimenetiFajl* masolat = kimenet.AtmenetitNyit(kimenetNev) ? &kimenet : nullptr;
+#endif
+    Relacio relacio(bemenet, masolat);
     FazistBeallit("joining the tables");
     relacio.Join();
     FazistBeallit("writing the output");
@@ -71,7 +82,7 @@ int main(int argc, char** argv) {
     } catch (const std::bad_alloc&) {
         Vegzetes(NINCS_MEMORIA, std::string("ran out of memory while ") + Fazis());
     } catch (const std::length_error&) {
-        Vegzetes(NINCS_MEMORIA, std::string("a table grew past 2,147,483,647 rows or columns while ") +
-                                    Fazis());
+        Vegzetes(NINCS_MEMORIA,
+                 std::string("a table grew past 2,147,483,647 rows or columns while ") + Fazis());
     }
 }

@@ -54,6 +54,16 @@ const Megallok kMegallok;
 
 }  // namespace
 
+void Betolto::Bovit(std::string& szoveg) const {
+    // A block's text is at most a little longer than the rest of the input:
+    // a block that outgrows its first room gets that much at once, instead
+    // of growing step by step. Small blocks never ask for it.
+    const std::size_t maradek = olvaso.Maradek();
+    std::size_t uj = szoveg.size() + maradek + maradek / 8 + 2 * kTartalek;
+    if (uj < 2 * szoveg.capacity()) uj = 2 * szoveg.capacity();
+    szoveg.reserve(uj);
+}
+
 bool Betolto::KovetkezoTabla(std::string& szoveg) {
     szoveg.clear();
     if (c == SzovegOlvaso::VEGE) return false;
@@ -61,10 +71,7 @@ bool Betolto::KovetkezoTabla(std::string& szoveg) {
         sorvegek->Delete();
         blokkKezdete = olvaso.Olvasott() - 1;  // the block's first character is never a CR LF
     }
-    // A block ends at its first blank line, and its text is at most a few
-    // bytes longer than its bytes (the character already taken among them).
-    const std::size_t blokk = olvaso.BlankSorig() + 1;
-    if (blokk + 8 > szoveg.capacity()) szoveg.reserve(blokk + 8);
+    if (szoveg.capacity() < kTartalek) szoveg.reserve(kTartalek);
     // The first line of a block is its header and keeps its spaces; in data
     // lines a space survives only inside single quotes. Every line feed
     // becomes one space; the one that makes a blank line adds a second space
@@ -82,12 +89,13 @@ bool Betolto::KovetkezoTabla(std::string& szoveg) {
         // The characters that need no rule of their own are copied as a run;
         // the character before n is then the run's last, never a line feed.
         const std::size_t elotte = szoveg.size();
-        const bool (&megallok)[256] = elsoSor       ? kMegallok.fejlec
-                                      : idezojelben ? kMegallok.idezett
-                                                    : kMegallok.adat;
+        const bool(&megallok)[256] = elsoSor       ? kMegallok.fejlec
+                                     : idezojelben ? kMegallok.idezett
+                                                   : kMegallok.adat;
         const int n = c == '\n' ? olvaso.Kovetkezo() : olvaso.Futam(szoveg, megallok);
         if (szoveg.size() != elotte) c = 'x';
         if (n == '\n' && sorvegek != nullptr) sorvegek->Betesz(szoveg.size());
+        if (n == '\n' && szoveg.capacity() - szoveg.size() < kTartalek) Bovit(szoveg);
         if (n == '\n' && c == '\n') {
             szoveg += ' ';
             uresSor = true;

@@ -15,6 +15,9 @@ class Betolto {
   public:
     // REQUIRES: the bytes outlive the loader.
     Betolto(const char* adat, std::size_t hossz) : olvaso(adat, hossz) {}
+    // Reads from a source piece by piece (see SzovegOlvaso); `meret` is its
+    // size when known, 0 otherwise.
+    Betolto(DarabForras tolto, void* forras, std::size_t meret) : olvaso(tolto, forras, meret) {}
 
     // Appends the names between the join header's parentheses to `nevek`.
     // False when the input ends before the "(" or before the ")".
@@ -31,6 +34,10 @@ class Betolto {
     std::size_t BlokkKezdete() const { return blokkKezdete; }
 
   private:
+    // The room a block's text starts with, and keeps free as it grows.
+    static constexpr std::size_t kTartalek = std::size_t(1) << 16;
+    void Bovit(std::string& szoveg) const;
+
     Lista<std::size_t>* sorvegek = nullptr;
     std::size_t blokkKezdete = 0;
     SzovegOlvaso olvaso;

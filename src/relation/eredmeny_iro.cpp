@@ -33,6 +33,22 @@ class KettosKimenet {
         Kuld(adat, hossz);
     }
     void Ir(const std::string& szoveg) { Ir(szoveg.data(), szoveg.size()); }
+    // The file already holds the input's copy: it is read back for the
+    // console alone. A write of the copy that failed ends the run here.
+    void MasolatotVisszhangoz() {
+        if (fajl.Hibas()) IrasiHiba();
+        std::size_t honnan = 0;
+        while (true) {
+            puffer.resize(KORLAT);
+            const long long kapott = fajl.Visszaolvas(honnan, &puffer[0], KORLAT);
+            if (kapott < 0) IrasiHiba();
+            puffer.resize(static_cast<std::size_t>(kapott));
+            if (kapott == 0) break;
+            honnan += static_cast<std::size_t>(kapott);
+            if (std::cout) std::cout.write(puffer.data(), static_cast<std::streamsize>(kapott));
+        }
+        puffer.clear();
+    }
     void Ir(char c) { puffer.push_back(c); }
     // Ends a line.
     void SorVege() {
@@ -51,15 +67,17 @@ class KettosKimenet {
   private:
     static constexpr std::size_t KORLAT = 1 << 16;
 
+    [[noreturn]] void IrasiHiba() {
+        Vegzetes(FAJL_IRAS_HIBA, "cannot write the output file \"" + fajl.Nev() +
+                                     "\": " + RendszerOka(fajl.Hibakod()) +
+                                     (fajl.Kozvetlen() ? ""
+                                                       : "; an existing file of that name "
+                                                         "was left as it was"));
+    }
+
     void Kuld(const char* adat, std::size_t hossz) {
         if (hossz == 0) return;
-        if (!fajl.Ir(adat, hossz)) {
-            Vegzetes(FAJL_IRAS_HIBA, "cannot write the output file \"" + fajl.Nev() +
-                                         "\": " + RendszerOka(fajl.Hibakod()) +
-                                         (fajl.Kozvetlen() ? ""
-                                                           : "; an existing file of that name "
-                                                             "was left as it was"));
-        }
+        if (!fajl.Ir(adat, hossz)) IrasiHiba();
         if (std::cout) std::cout.write(adat, static_cast<std::streamsize>(hossz));
     }
 
@@ -71,8 +89,8 @@ class KettosKimenet {
 void SzovegkentMasol(const char* adat, std::size_t hossz, KettosKimenet& kimenet) {
     const char* const vege = adat + hossz;
     const char* szakasz = adat;
-    for (const char* cr = adat; (cr = static_cast<const char*>(
-                                     std::memchr(cr, '\r', static_cast<std::size_t>(vege - cr))));) {
+    for (const char* cr = adat; (cr = static_cast<const char*>(std::memchr(
+                                     cr, '\r', static_cast<std::size_t>(vege - cr))));) {
         if (cr + 1 != vege && cr[1] == '\n') {
             kimenet.Ir(szakasz, static_cast<std::size_t>(cr - szakasz));
             szakasz = cr + 1;
@@ -89,14 +107,20 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
     const int utolso = tablakSzama - 1;
     if (!fuggoTerv && utolso >= 0) TablatEllenoriz(utolso, false);
 
-    KimenetiFajl ki;
-    if (!ki.Megnyit(kimenetNev)) {
+    // The output that already holds the input's copy, or a new one.
+    KimenetiFajl sajat;
+    KimenetiFajl& ki = masolat != nullptr ? *masolat : sajat;
+    if (masolat == nullptr && !ki.Megnyit(kimenetNev)) {
         Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot create the output file \"" + kimenetNev +
                                           "\": " + RendszerOka(ki.Hibakod()));
     }
 
     KettosKimenet kimenet(ki);
-    SzovegkentMasol(bemenet.Adat(), bemenet.Hossz(), kimenet);
+    if (masolat != nullptr) {
+        kimenet.MasolatotVisszhangoz();
+    } else {
+        SzovegkentMasol(bemenet.Adat(), bemenet.Hossz(), kimenet);
+    }
     kimenet.SorVege();
 
     if (fuggoTerv) {
@@ -113,7 +137,8 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
             // A's part of the row is put together once for all its partners,
             // unless it is long: then its cells go out one by one each time.
             std::size_t hosszA = 0;
-            for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) hosszA += a.Cella(sor, oszlop).size() + 1;
+            for (int oszlop = 0; oszlop < oszlopokA; ++oszlop)
+                hosszA += a.Cella(sor, oszlop).size() + 1;
             const bool egyben = hosszA <= (std::size_t(1) << 16);
             if (egyben) {
                 sorA.clear();

@@ -38,7 +38,8 @@ std::string HibaReszletek::JoinFejlec() const {
     const int utolso = Sor(hossz) - (adat[hossz - 1] == '\n' ? 1 : 0);
     const void* nyito = std::memchr(adat, '(', hossz);
     if (nyito == nullptr) {
-        return "the input has no \"(\" for the join line \"join(T1, T2, ...)\": it was looked for up "
+        return "the input has no \"(\" for the join line \"join(T1, T2, ...)\": it was looked for "
+               "up "
                "to the end of the file (line " +
                std::to_string(utolso) + ")";
     }
@@ -113,7 +114,8 @@ std::string HibaReszletek::HianyosTabla(const Tabla& tabla, int blokk) const {
     }
     if (nyitva) {
         return Tablanev(tabla) + "a quote opened on line " +
-               std::to_string(SzovegSora(kezdet, sorvegek, nyitoPoz)) + " never closes" + megjegyzes;
+               std::to_string(SzovegSora(kezdet, sorvegek, nyitoPoz)) + " never closes" +
+               megjegyzes;
     }
     const int oszlopok = ujra.getOszlopokSzama();
     const bool zaroJel = nyom.utolsoHossza == 1 && nyom.utolsoKezdete + 2 == szoveg.size() &&
@@ -121,8 +123,8 @@ std::string HibaReszletek::HianyosTabla(const Tabla& tabla, int blokk) const {
     if (zaroJel && nyom.utolsoOszlop > 0) {
         return Tablanev(tabla) + "its last row, which starts on line " +
                std::to_string(SzovegSora(kezdet, sorvegek, nyom.sorKezdete)) + ", has " +
-               std::to_string(nyom.utolsoOszlop) + " of " + std::to_string(oszlopok) +
-               " values" + megjegyzes;
+               std::to_string(nyom.utolsoOszlop) + " of " + std::to_string(oszlopok) + " values" +
+               megjegyzes;
     }
     return Tablanev(tabla) + "its data, which starts on line " + fej +
            ", does not end where a row of " + std::to_string(oszlopok) + " values would end" +
@@ -149,8 +151,8 @@ std::string HibaReszletek::RosszErtek(const Tabla& tabla, int blokk, int oszlop)
     ujra.TablatKeszit(szoveg, nyom);
     if (nyom.rosszSor < 0) return Tablanev(tabla) + "a value in the wrong form; " + kell;
     const std::string ertek = szoveg.substr(nyom.rosszKezdete, nyom.rosszHossza);
-    return "table \"" + tabla.getNev() + "\", row " + std::to_string(nyom.rosszSor + 1) + " (line " +
-           std::to_string(SzovegSora(kezdet, sorvegek, nyom.rosszKezdete)) +
+    return "table \"" + tabla.getNev() + "\", row " + std::to_string(nyom.rosszSor + 1) +
+           " (line " + std::to_string(SzovegSora(kezdet, sorvegek, nyom.rosszKezdete)) +
            "): " + (ertek.empty() ? std::string("an empty value") : "the value " + Idezve(ertek)) +
            " in column \"" + nev + "\"; " + kell;
 }

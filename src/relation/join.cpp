@@ -20,9 +20,9 @@
 #include "containers/szoveg_index.h"
 #include "relation/hiba_reszletek.h"
 #include "relation/join_terv.h"
-#include "rendszer/memoria.h"
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
+#include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
 
 namespace {
@@ -36,8 +36,8 @@ class MeretOr {
     // Counts one more row that costs `bajt` bytes.
     void Sor(std::uint64_t bajt) {
         if (sorok == INT_MAX) {
-            Vegzetes(NINCS_MEMORIA, "the result of " + menet +
-                                        " would have more than 2,147,483,647 rows");
+            Vegzetes(NINCS_MEMORIA,
+                     "the result of " + menet + " would have more than 2,147,483,647 rows");
         }
         ++sorok;
         osszes += bajt;
@@ -147,15 +147,20 @@ Tabla CellakbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
 void Relacio::TablatEllenoriz(int pozicio, bool semaIs) const {
     const Tabla& tabla = tablak.LekerdezRef(pozicio);
     const int blokk = pozicio < bemenetiTablak ? pozicio : -1;
-    const HibaReszletek reszletek(bemenet.Adat(), bemenet.Hossz());
+    // Only a failure reads the input again for its details.
+    auto reszletek = [this] {
+        const Bajtok& bajtok = BemenetBajtjai();
+        return HibaReszletek(bajtok.Adat(), bajtok.Hossz());
+    };
     if (!tabla.Teljes()) {
-        Vegzetes(HibasTabla(tabla.getNev()), reszletek.HianyosTabla(tabla, blokk));
+        Vegzetes(HibasTabla(tabla.getNev()), reszletek().HianyosTabla(tabla, blokk));
     }
     SzovegIndex<int> latott;  // the names of the columns checked so far
     for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
         const std::string& nev = tabla.AttribNev(oszlop);
         if (!tabla.OszlopRendben(oszlop)) {
-            Vegzetes(HibasOszlop(tabla.getNev(), nev), reszletek.RosszErtek(tabla, blokk, oszlop));
+            Vegzetes(HibasOszlop(tabla.getNev(), nev),
+                     reszletek().RosszErtek(tabla, blokk, oszlop));
         }
         if (!semaIs) continue;
         const std::string tabal = "table \"" + tabla.getNev() + "\": ";
@@ -182,7 +187,8 @@ void Relacio::TablatEllenoriz(int pozicio, bool semaIs) const {
 std::string Relacio::NevHiba(const std::string& nev) const {
     if (nev.empty()) {
         return "the join line names an empty table (two commas in a row, or a comma and spaces "
-               "before \")\"); " + TablaNevek(tablak, bemenetiTablak);
+               "before \")\"); " +
+               TablaNevek(tablak, bemenetiTablak);
     }
     // A name that differs only in case is what users mean most often.
     auto kisbetus = [](std::string s) {
@@ -196,7 +202,8 @@ std::string Relacio::NevHiba(const std::string& nev) const {
     }
     return "no table is named \"" + nev + "\"" + javaslat +
            "; names are case-sensitive, and a table's name is what stands before \"(\" in its "
-           "header; " + TablaNevek(tablak, bemenetiTablak);
+           "header; " +
+           TablaNevek(tablak, bemenetiTablak);
 }
 
 std::string Relacio::UresJoinOka(int posA, int posB) const {
@@ -231,7 +238,8 @@ void Relacio::Join() {
         const std::string nevB = joinTablak.Lekerdez(1);
         const int posA = TablaSzam(nevA);
         const int posB = TablaSzam(nevB);
-        if (posA == -100 || posB == -100) Vegzetes(HELYTELEN_JOIN, NevHiba(posA == -100 ? nevA : nevB));
+        if (posA == -100 || posB == -100)
+            Vegzetes(HELYTELEN_JOIN, NevHiba(posA == -100 ? nevA : nevB));
         TablatEllenoriz(posA, true);
         TablatEllenoriz(posB, true);
 

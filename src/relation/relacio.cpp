@@ -5,18 +5,21 @@
 
 #include "relation/betolto.h"
 #include "relation/hiba_reszletek.h"
-#include "rendszer/bemeneti_fajl.h"
 #include "relation/join_terv.h"
 #include "relation/uzenetek.h"
+#include "rendszer/bemeneti_fajl.h"
+#include "rendszer/kimeneti_fajl.h"
 #include "rendszer/vegzetes.h"
 
 namespace {
 
+[[noreturn]] void OlvasasiHiba(const BemenetiFajl& fajl) {
+    Vegzetes(FAJL_MEGNYITAS_HIBA,
+             "cannot read the input file \"" + fajl.Nev() + "\": " + RendszerOka(fajl.Hibakod()));
+}
+
 void Beolvas(BemenetiFajl& fajl, Bajtok& cel) {
-    if (!fajl.Beolvas(cel)) {
-        Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot read the input file \"" + fajl.Nev() +
-                                          "\": " + RendszerOka(fajl.Hibakod()));
-    }
+    if (!fajl.Beolvas(cel)) OlvasasiHiba(fajl);
 }
 
 }  // namespace
@@ -24,16 +27,28 @@ void Beolvas(BemenetiFajl& fajl, Bajtok& cel) {
 Relacio::Relacio(const std::string& fajlnev) : bemenetNeve(fajlnev) {
     BemenetiFajl fajl;
     if (!fajl.Megnyit(fajlnev)) {
-        Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot open the input file \"" + fajlnev +
-                                          "\": " + RendszerOka(fajl.Hibakod()));
+        Vegzetes(FAJL_MEGNYITAS_HIBA,
+                 "cannot open the input file \"" + fajlnev + "\": " + RendszerOka(fajl.Hibakod()));
     }
     Beolvas(fajl, bemenet);
-    Betolt();
+    Betolto betolto(bemenet.Adat(), bemenet.Hossz());
+    Betolt(betolto);
 }
 
-Relacio::Relacio(BemenetiFajl& fajl) : bemenetNeve(fajl.Nev()) {
-    Beolvas(fajl, bemenet);
-    Betolt();
+Relacio::Relacio(BemenetiFajl& fajl, KimenetiFajl* masolat)
+    : masolat(masolat), bemenetNeve(fajl.Nev()) {
+    if (masolat == nullptr) {
+        Beolvas(fajl, bemenet);
+        Betolto betolto(bemenet.Adat(), bemenet.Hossz());
+        Betolt(betolto);
+        return;
+    }
+    // The input goes into the output file as it is read; the bytes are not
+    // kept here.
+    fajl.MasolatotBeallit(masolat);
+    Betolto betolto(&BemenetiFajl::Darab, &fajl, fajl.Meret());
+    Betolt(betolto);
+    if (fajl.Hibas()) OlvasasiHiba(fajl);
 }
 
 Relacio::Relacio(std::istream& forras) {
@@ -44,15 +59,30 @@ Relacio::Relacio(std::istream& forras) {
         if (kapott <= 0) break;
         bemenet.Hozzaad(static_cast<std::size_t>(kapott));
     }
-    Betolt();
+    Betolto betolto(bemenet.Adat(), bemenet.Hossz());
+    Betolt(betolto);
+}
+
+const Bajtok& Relacio::BemenetBajtjai() const {
+    if (masolat == nullptr || masolatBetoltve) return bemenet;
+    // Only an error report asks for them: read the copy back from the output.
+    masolatBetoltve = true;
+    constexpr std::size_t kDarab = std::size_t(1) << 16;
+    while (true) {
+        const long long kapott =
+            masolat->Visszaolvas(masolatBajtok.Hossz(), masolatBajtok.Hely(kDarab), kDarab);
+        if (kapott <= 0) break;
+        masolatBajtok.Hozzaad(static_cast<std::size_t>(kapott));
+    }
+    return masolatBajtok;
 }
 
 Relacio::~Relacio() = default;
 
-void Relacio::Betolt() {
-    Betolto betolto(bemenet.Adat(), bemenet.Hossz());
+void Relacio::Betolt(Betolto& betolto) {
     if (!betolto.FejlecetOlvas(joinTablak)) {
-        Vegzetes(HELYTELEN_JOIN, HibaReszletek(bemenet.Adat(), bemenet.Hossz()).JoinFejlec());
+        const Bajtok& bajtok = BemenetBajtjai();
+        Vegzetes(HELYTELEN_JOIN, HibaReszletek(bajtok.Adat(), bajtok.Hossz()).JoinFejlec());
     }
     std::string szoveg;
     while (betolto.KovetkezoTabla(szoveg)) {

@@ -12,6 +12,8 @@
 #include "table/tabla.h"
 
 class BemenetiFajl;
+class Betolto;
+class KimenetiFajl;
 
 // Relacio is the workspace of one run: the names of the join header, the
 // loaded tables, and the schema lists of the pair being joined.
@@ -32,8 +34,10 @@ class Relacio {
     // writer's copy. Ends the run when the file cannot be opened or read, or
     // the join header is cut short by the end of the file.
     explicit Relacio(const std::string& fajlnev);
-    // Loads the same way from an input file already opened.
-    explicit Relacio(BemenetiFajl& fajl);
+    // Loads the same way from an input file already opened. With `masolat`,
+    // the input's copy is written into that output file as the input is read
+    // (its bytes are not kept), and the writer completes that file.
+    explicit Relacio(BemenetiFajl& fajl, KimenetiFajl* masolat = nullptr);
     // Loads the same way from a byte source.
     explicit Relacio(std::istream& forras);
     Relacio(const Relacio&) = delete;
@@ -81,7 +85,10 @@ class Relacio {
     const Lista<std::string>& getEredmenyTipusok() const { return eredmenyTipusok; }
 
   private:
-    void Betolt();
+    void Betolt(Betolto& betolto);
+    // The input's bytes for an error report (read back from the output file
+    // when they went there).
+    const Bajtok& BemenetBajtjai() const;
     // Builds the pending result of the last pass into tablak.
     void FuggotEpit();
     // Ends the run when table `pozicio` cannot be written or joined.
@@ -90,8 +97,11 @@ class Relacio {
     std::string NevHiba(const std::string& nev) const;
     std::string UresJoinOka(int posA, int posB) const;
 
-    // The input file's bytes, as read.
+    // The input file's bytes, as read; empty when they went into `masolat`.
     Bajtok bemenet;
+    KimenetiFajl* masolat = nullptr;
+    mutable Bajtok masolatBajtok;
+    mutable bool masolatBetoltve = false;
     int tablakSzama = 0;
     Lista<std::string> joinTablak;
     Lista<Tabla> tablak;

@@ -2,27 +2,35 @@
 #define NATJOIN_RELATION_SZOVEG_OLVASO_H_
 
 #include <cstddef>
-#include <cstring>
 #include <string>
 
-// Reads bytes held in memory as text mode does on every platform: a carriage
-// return standing right before a line feed is dropped; every other byte, a
-// lone CR included, comes through unchanged.
+// Hands out the bytes of a source piece by piece: sets `*eleje` and
+// `*hossz` to the next piece and returns true, or returns false at the end.
+using DarabForras = bool (*)(void* forras, const char** eleje, std::size_t* hossz);
+
+// Reads bytes as text mode does on every platform: a carriage return
+// standing right before a line feed is dropped; every other byte, a lone CR
+// included, comes through unchanged. The bytes are either held in memory
+// whole or come from a source piece by piece.
 class SzovegOlvaso {
   public:
     static constexpr int VEGE = -1;
 
     // REQUIRES: the bytes outlive the reader.
     SzovegOlvaso(const char* adat, std::size_t hossz)
-        : eleje(adat), poz(adat), vege(adat + hossz) {}
+        : poz(adat), vege(adat + hossz), darabEleje(adat), meret(hossz) {}
+    // `meret` is the size of the source when known, 0 otherwise.
+    // REQUIRES: each piece stays valid until the next one is asked for.
+    SzovegOlvaso(DarabForras tolto, void* forras, std::size_t meret)
+        : tolto(tolto), forras(forras), meret(meret) {}
     SzovegOlvaso(const SzovegOlvaso&) = delete;
     SzovegOlvaso& operator=(const SzovegOlvaso&) = delete;
 
     // The next character (0..255), or VEGE once the bytes are exhausted.
     int Kovetkezo() {
-        if (poz == vege) return VEGE;
+        if (poz == vege && !Tolt()) return VEGE;
         const unsigned char c = static_cast<unsigned char>(*poz++);
-        if (c == '\r' && poz != vege && *poz == '\n') {
+        if (c == '\r' && (poz != vege || Tolt()) && *poz == '\n') {
             ++poz;
             return '\n';
         }
@@ -34,35 +42,46 @@ class SzovegOlvaso {
     // the end. The same as taking the characters one by one, only faster.
     // REQUIRES: `megallit` marks the CR.
     int Futam(std::string& cel, const bool (&megallit)[256]) {
-        const char* kezdet = poz;
-        while (poz != vege && !megallit[static_cast<unsigned char>(*poz)]) ++poz;
-        cel.append(kezdet, static_cast<std::size_t>(poz - kezdet));
-        return Kovetkezo();
-    }
-
-    // How many bytes there are from the current position up to the end of the
-    // first blank line after it (a line feed followed by a line feed or by
-    // CR LF), or to the end of the bytes.
-    std::size_t BlankSorig() const {
-        for (const char* p = poz; p != vege;) {
-            const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(vege - p));
-            if (lf == nullptr) break;
-            const char* q = static_cast<const char*>(lf) + 1;
-            if (q != vege && *q == '\r' && q + 1 != vege && q[1] == '\n') ++q;
-            if (q != vege && *q == '\n') return static_cast<std::size_t>(q + 1 - poz);
-            p = q;
+        while (true) {
+            if (poz == vege && !Tolt()) return VEGE;
+            const char* kezdet = poz;
+            while (poz != vege && !megallit[static_cast<unsigned char>(*poz)]) ++poz;
+            cel.append(kezdet, static_cast<std::size_t>(poz - kezdet));
+            if (poz != vege) return Kovetkezo();
         }
-        return Maradek();
     }
 
-    // How many bytes have been taken so far, and how many are left.
-    std::size_t Olvasott() const { return static_cast<std::size_t>(poz - eleje); }
-    std::size_t Maradek() const { return static_cast<std::size_t>(vege - poz); }
+    // How many bytes have been taken so far.
+    std::size_t Olvasott() const {
+        return korabbiDarabok + static_cast<std::size_t>(poz - darabEleje);
+    }
+    // How many bytes are left, when the size of the source is known (else 0).
+    std::size_t Maradek() const { return meret > Olvasott() ? meret - Olvasott() : 0; }
 
   private:
-    const char* eleje;
-    const char* poz;
-    const char* vege;
+    bool Tolt() {
+        if (tolto == nullptr) return false;
+        korabbiDarabok += static_cast<std::size_t>(vege - darabEleje);
+        const char* eleje = nullptr;
+        std::size_t hossz = 0;
+        while (hossz == 0) {
+            if (!tolto(forras, &eleje, &hossz)) {
+                poz = vege = darabEleje = nullptr;
+                return false;
+            }
+        }
+        poz = darabEleje = eleje;
+        vege = eleje + hossz;
+        return true;
+    }
+
+    const char* poz = nullptr;
+    const char* vege = nullptr;
+    const char* darabEleje = nullptr;
+    std::size_t korabbiDarabok = 0;
+    DarabForras tolto = nullptr;
+    void* forras = nullptr;
+    std::size_t meret = 0;
 };
 
 #endif  // NATJOIN_RELATION_SZOVEG_OLVASO_H_

@@ -6,7 +6,7 @@
 #include "containers/blokk_memoria.h"
 
 Bajtok::~Bajtok() {
-    if (adat != nullptr) BlokkotElenged(adat, kapacitas);
+    if (adat != nullptr) ::operator delete(adat);
 }
 
 char* Bajtok::Hely(std::size_t tobb) {
@@ -16,9 +16,9 @@ char* Bajtok::Hely(std::size_t tobb) {
     std::size_t uj = kapacitas * 2;
     if (uj < hossz + tobb) uj = hossz + tobb;
     if (uj < 4096) uj = 4096;
-    char* hely = static_cast<char*>(BlokkotFoglal(uj));
+    char* hely = static_cast<char*>(::operator new(uj));
     if (hossz > 0) std::memcpy(hely, adat, hossz);
-    if (adat != nullptr) BlokkotElenged(adat, kapacitas);
+    if (adat != nullptr) ::operator delete(adat);
     adat = hely;
     kapacitas = uj;
     return adat + hossz;

@@ -4,6 +4,9 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstring>
+
+#include "rendszer/kimeneti_fajl.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -86,9 +89,9 @@ bool BemenetiFajl::Megnyit(const std::string& fajlnev) {
 Azonossag BemenetiFajl::KimenetHozMer(const std::string& kimenetNev) const {
     FajlAzonosito masik;
 #ifdef _WIN32
-    HANDLE h = CreateFileA(kimenetNev.c_str(), 0,
-                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                           OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    HANDLE h =
+        CreateFileA(kimenetNev.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (h == INVALID_HANDLE_VALUE) return Azonossag::KULONBOZO;
     const bool megvan = HandleAzonosito(h, masik);
     CloseHandle(h);
@@ -106,6 +109,79 @@ Azonossag BemenetiFajl::KimenetHozMer(const std::string& kimenetNev) const {
     return masik.eszkoz == azonosito.eszkoz && masik.sorszam == azonosito.sorszam
                ? Azonossag::AZONOS
                : Azonossag::KULONBOZO;
+}
+
+namespace {
+
+constexpr std::size_t kDarabMeret = std::size_t(1) << 16;
+
+}  // namespace
+
+std::size_t BemenetiFajl::Meret() const {
+#ifdef _WIN32
+    struct _stat64 adat;
+    const bool rendes = _fstat64(leiro, &adat) == 0 && (adat.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat adat;
+    const bool rendes = fstat(leiro, &adat) == 0 && S_ISREG(adat.st_mode);
+#endif
+    if (!rendes || static_cast<unsigned long long>(adat.st_size) > (std::size_t(-1) >> 2)) return 0;
+    return static_cast<std::size_t>(adat.st_size);
+}
+
+bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
+    BemenetiFajl& fajl = *static_cast<BemenetiFajl*>(forras);
+    if (fajl.leiro < 0) return false;
+    if (!fajl.puffer) fajl.puffer.reset(new char[kDarabMeret]);
+    while (true) {
+        auto kapott = RendszerOlvas(fajl.leiro, fajl.puffer.get(), kDarabMeret);
+        if (kapott < 0 && errno == EINTR) continue;
+        if (kapott <= 0) {
+            if (kapott < 0) {
+                fajl.hibakod = errno;
+                fajl.olvasasiHiba = true;
+            }
+            if (fajl.fuggoCR) fajl.Masol("\r", 1);
+            fajl.fuggoCR = false;
+#ifdef _WIN32
+            _close(fajl.leiro);
+#else
+            close(fajl.leiro);
+#endif
+            fajl.leiro = -1;
+            return false;
+        }
+        *eleje = fajl.puffer.get();
+        *hossz = static_cast<std::size_t>(kapott);
+        // The copy: the piece as text mode reads it. A CR at its end waits
+        // for the next piece to tell whether an LF follows.
+        const char* p = *eleje;
+        const char* const vege = p + *hossz;
+        if (fajl.fuggoCR && *p != '\n') fajl.Masol("\r", 1);
+        fajl.fuggoCR = false;
+        const char* szakasz = p;
+        while (const void* talalt = std::memchr(p, '\r', static_cast<std::size_t>(vege - p))) {
+            const char* cr = static_cast<const char*>(talalt);
+            if (cr + 1 == vege) {
+                fajl.Masol(szakasz, static_cast<std::size_t>(cr - szakasz));
+                fajl.fuggoCR = true;
+                szakasz = vege;
+                break;
+            }
+            if (cr[1] == '\n') {
+                fajl.Masol(szakasz, static_cast<std::size_t>(cr - szakasz));
+                szakasz = cr + 1;
+            }
+            p = cr + 1;
+        }
+        fajl.Masol(szakasz, static_cast<std::size_t>(vege - szakasz));
+        return true;
+    }
+}
+
+void BemenetiFajl::Masol(const char* adat, std::size_t hossz) {
+    if (masolat == nullptr || hossz == 0) return;
+    if (!masolat->Ir(adat, hossz)) masolat = nullptr;
 }
 
 bool BemenetiFajl::Beolvas(Bajtok& cel) {

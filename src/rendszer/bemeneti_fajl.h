@@ -1,9 +1,13 @@
 #ifndef NATJOIN_RENDSZER_BEMENETI_FAJL_H_
 #define NATJOIN_RENDSZER_BEMENETI_FAJL_H_
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 #include "rendszer/bajtok.h"
+
+class KimenetiFajl;
 
 // What identifies one file on its file system, whatever name reaches it.
 struct FajlAzonosito {
@@ -35,6 +39,18 @@ class BemenetiFajl {
     // REQUIRES: Megnyit succeeded.
     bool Beolvas(Bajtok& cel);
 
+    // Reading piece by piece instead: the next piece of the file, false at
+    // its end or on a read error (then Hibas()). With a copy set, every
+    // piece is also written to it as text mode reads it (a CR right before
+    // an LF dropped); a failed write stops the copy (see the copy's Hibas).
+    // The piece stays valid until the next call. Fits DarabForras.
+    // REQUIRES: Megnyit succeeded.
+    static bool Darab(void* fajl, const char** eleje, std::size_t* hossz);
+    void MasolatotBeallit(KimenetiFajl* cel) { masolat = cel; }
+    bool Hibas() const { return olvasasiHiba; }
+    // The size of a regular file, 0 for anything else.
+    std::size_t Meret() const;
+
     // The system's error number of the last failed step.
     int Hibakod() const { return hibakod; }
     // The name it was opened by.
@@ -42,9 +58,15 @@ class BemenetiFajl {
 
   private:
     std::string nev;
+    void Masol(const char* adat, std::size_t hossz);
+
     int leiro = -1;
     int hibakod = 0;
     FajlAzonosito azonosito;
+    std::unique_ptr<char[]> puffer;
+    KimenetiFajl* masolat = nullptr;
+    bool fuggoCR = false;  // the last piece ended in a CR not yet copied
+    bool olvasasiHiba = false;
 };
 
 #endif  // NATJOIN_RENDSZER_BEMENETI_FAJL_H_

@@ -49,7 +49,7 @@ int UjFajl(const std::string& nev, int jogok) {
     (void)jogok;
     return _open(nev.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT, _S_IREAD | _S_IWRITE);
 #else
-    return open(nev.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
+    return open(nev.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY,
                 static_cast<mode_t>(jogok));
 #endif
 }
@@ -96,7 +96,11 @@ void IrasHibatBeallit(int nedik) { hibaVisszaszamlalo = nedik; }
 
 KimenetiFajl::~KimenetiFajl() { Elvet(); }
 
-bool KimenetiFajl::Megnyit(const std::string& kimenetNev) {
+bool KimenetiFajl::Megnyit(const std::string& kimenetNev) { return Nyit(kimenetNev, true); }
+
+bool KimenetiFajl::AtmenetitNyit(const std::string& kimenetNev) { return Nyit(kimenetNev, false); }
+
+bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     nev = kimenetNev;
     Allapot adat;
     int jogok = 0666;
@@ -106,6 +110,7 @@ bool KimenetiFajl::Megnyit(const std::string& kimenetNev) {
             return false;
         }
         if (!Rendes(adat)) {
+            if (!kozvetlenIs) return false;
             leiro = MeglevotNyit(nev);
             if (leiro < 0) hibakod = errno;
             return leiro >= 0;
@@ -136,9 +141,27 @@ bool KimenetiFajl::Megnyit(const std::string& kimenetNev) {
     return true;
 }
 
+long long KimenetiFajl::Visszaolvas(std::size_t honnan, char* cel, std::size_t hossz) {
+#ifdef _WIN32
+    (void)honnan;
+    (void)cel;
+    (void)hossz;
+    return -1;
+#else
+    while (true) {
+        const ssize_t kapott = pread(leiro, cel, hossz, static_cast<off_t>(honnan));
+        if (kapott < 0 && errno == EINTR) continue;
+        if (kapott < 0) hibakod = errno;
+        return kapott;
+    }
+#endif
+}
+
 bool KimenetiFajl::Ir(const char* adat, std::size_t hossz) {
+    if (hibas) return false;
     if (hibaVisszaszamlalo > 0 && --hibaVisszaszamlalo == 0) {
         hibakod = ENOSPC;
+        hibas = true;
         return false;
     }
     while (hossz > 0) {
@@ -151,6 +174,7 @@ bool KimenetiFajl::Ir(const char* adat, std::size_t hossz) {
         if (irt < 0 && errno == EINTR) continue;
         if (irt <= 0) {
             hibakod = irt < 0 ? errno : ENOSPC;
+            hibas = true;
             return false;
         }
         adat += irt;
@@ -169,7 +193,8 @@ bool KimenetiFajl::Lezar() {
     }
     if (atmeneti.empty()) return true;
 #ifdef _WIN32
-    const bool athelyezve = MoveFileExA(atmeneti.c_str(), nev.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    const bool athelyezve =
+        MoveFileExA(atmeneti.c_str(), nev.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
     if (!athelyezve) errno = EACCES;
 #else
     const bool athelyezve = std::rename(atmeneti.c_str(), nev.c_str()) == 0;

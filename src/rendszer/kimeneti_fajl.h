@@ -25,8 +25,17 @@ class KimenetiFajl {
     // False when the file cannot be created (a missing folder, a folder of
     // that name, no permission).
     bool Megnyit(const std::string& nev);
-    // Writes all of `adat`. False on a write error (the disk is full).
+    // The same where the output goes through a temporary file; false, with
+    // nothing opened, where it would be written directly or cannot be created.
+    bool AtmenetitNyit(const std::string& nev);
+    // Writes all of `adat`. False on a write error (the disk is full); every
+    // write after one that failed fails too.
     bool Ir(const char* adat, std::size_t hossz);
+    bool Hibas() const { return hibas; }
+    // Reads back up to `hossz` bytes of what was written, from byte `honnan`
+    // of the file: how many, 0 at the end, -1 on an error. Not on Windows,
+    // where the file is in text mode.
+    long long Visszaolvas(std::size_t honnan, char* cel, std::size_t hossz);
     // Closes the file and puts it in place. False when that fails; the
     // temporary file is then gone.
     bool Lezar();
@@ -39,10 +48,12 @@ class KimenetiFajl {
     bool Kozvetlen() const { return atmeneti.empty(); }
 
   private:
+    bool Nyit(const std::string& nev, bool kozvetlenIs);
     void Elvet();
 
     int leiro = -1;
     int hibakod = 0;
+    bool hibas = false;
     std::string nev;
     std::string atmeneti;  // empty when writing directly
 };

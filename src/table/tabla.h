@@ -19,7 +19,7 @@ struct ElemzesNyoma {
     bool keresettSzam = false;
 
     std::size_t adatKezdete = NINCS;  // NINCS: the header is incomplete
-    std::size_t sorKezdete = 0;  // the first value of the last row begun
+    std::size_t sorKezdete = 0;       // the first value of the last row begun
     int utolsoSor = -1;
     int utolsoOszlop = -1;
     std::size_t utolsoKezdete = 0;

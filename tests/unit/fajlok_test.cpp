@@ -1,5 +1,6 @@
 // The input and output files: identity of the opened input, output written
 // beside the old one and put in place only when complete.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -8,8 +9,6 @@
 #include <iterator>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
@@ -55,10 +54,23 @@ std::string Olvas(const std::string& ut) {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// Loads, joins and writes as a run does; returns the fatal message or "(no error)".
-std::string Futtat(const std::string& be, const std::string& ki) {
+// Loads, joins and writes as a run does; returns the fatal message or
+// "(no error)". `atmenetibe`: as the program does, with the input's copy
+// written into the temporary output file while the input is read; otherwise
+// with the input held in memory until the writer opens the output.
+std::string Futtat(const std::string& be, const std::string& ki, bool atmenetibe) {
     return VegzetesUzenete([&] {
-        Relacio relacio(be);
+        if (!atmenetibe) {
+            Relacio relacio(be);
+            relacio.Join();
+            relacio.EredmenytFajlbaIr(be, ki);
+            return;
+        }
+        BemenetiFajl bemenet;
+        ASSERT_TRUE(bemenet.Megnyit(be));
+        KimenetiFajl kimenet;
+        ASSERT_TRUE(kimenet.AtmenetitNyit(ki));
+        Relacio relacio(bemenet, &kimenet);
         relacio.Join();
         relacio.EredmenytFajlbaIr(be, ki);
     });
@@ -69,31 +81,40 @@ std::string Futtat(const std::string& be, const std::string& ki) {
 TEST(KimenetiFajlTest, AWriteFailingAtAnyPieceLeavesTheOldOutputAsItWas) {
     MunkaMappa mappa;
     std::string bemenet = "join(A, B)\n\nA(k int, v char(20))\n";
-    for (int i = 0; i < 20000; ++i) bemenet += std::to_string(i) + ", 'first " + std::to_string(i) + "'\n";
+    for (int i = 0; i < 20000; ++i)
+        bemenet += std::to_string(i) + ", 'first " + std::to_string(i) + "'\n";
     bemenet += "\nB(k int, w char(20))\n";
-    for (int i = 0; i < 20000; ++i) bemenet += std::to_string(i) + ", 'second " + std::to_string(i) + "'\n";
+    for (int i = 0; i < 20000; ++i)
+        bemenet += std::to_string(i) + ", 'second " + std::to_string(i) + "'\n";
     const std::string be = mappa.Ut("in.txt");
     const std::string ki = mappa.Ut("out.txt");
     Ir(be, bemenet);
-    ASSERT_EQ(Futtat(be, ki), "(no error)");
-    const std::string vart = Olvas(ki);
+    ASSERT_EQ(Futtat(be, ki, false), "(no error)");
+    const std::string teljes = Olvas(ki);
     const std::string regi = "the old output\n";
 
-    int nedik = 1;
-    for (;; ++nedik) {
-        Ir(ki, regi);
-        IrasHibatBeallit(nedik);
-        const std::string uzenet = Futtat(be, ki);
-        IrasHibatBeallit(0);
-        if (uzenet == "(no error)") break;
-        ASSERT_EQ(uzenet.substr(uzenet.size() - std::string(FAJL_IRAS_HIBA).size()), FAJL_IRAS_HIBA)
-            << "piece " << nedik;
-        EXPECT_EQ(Olvas(ki), regi) << "piece " << nedik;
-        EXPECT_EQ(mappa.Nevek(), (std::vector<std::string>{"in.txt", "out.txt"})) << "piece " << nedik;
+    for (const bool atmenetibe : {false, true}) {
+        int nedik = 1;
+        for (;; ++nedik) {
+            Ir(ki, regi);
+            IrasHibatBeallit(nedik);
+            const std::string uzenet = Futtat(be, ki, atmenetibe);
+            IrasHibatBeallit(0);
+            if (uzenet == "(no error)") break;
+            const std::string hol =
+                "piece " + std::to_string(nedik) + (atmenetibe ? ", copied while read" : "");
+            // What was echoed before the failure stays on the console.
+            const std::string vart = FAJL_IRAS_HIBA;
+            ASSERT_TRUE(uzenet.size() >= vart.size() &&
+                        uzenet.compare(uzenet.size() - vart.size(), vart.size(), vart) == 0)
+                << hol << ": " << uzenet.substr(uzenet.size() > 80 ? uzenet.size() - 80 : 0);
+            EXPECT_EQ(Olvas(ki), regi) << hol;
+            EXPECT_EQ(mappa.Nevek(), (std::vector<std::string>{"in.txt", "out.txt"})) << hol;
+        }
+        EXPECT_GT(nedik, 5) << "the output should take several pieces";
+        EXPECT_TRUE(Olvas(ki) == teljes) << atmenetibe;
+        EXPECT_EQ(mappa.Nevek(), (std::vector<std::string>{"in.txt", "out.txt"}));
     }
-    EXPECT_GT(nedik, 5) << "the output should take several pieces";
-    EXPECT_EQ(Olvas(ki), vart);
-    EXPECT_EQ(mappa.Nevek(), (std::vector<std::string>{"in.txt", "out.txt"}));
 }
 
 TEST(KimenetiFajlTest, TheOldOutputStaysUntilTheNewOneIsInPlace) {

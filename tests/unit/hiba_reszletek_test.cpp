@@ -1,10 +1,10 @@
 // The detail lines of the input's errors name the right input line, whatever
 // stands before it: CR LF line ends, quoted values over several lines, runs
 // of blank lines, other tables.
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "relation/relacio.h"
 #include "segito.h"
@@ -37,8 +37,7 @@ TEST(HibaReszletekTest, NamesTheLineOfTheFault) {
          "natjoin: table \"B\", row 3 (line 12): the value \"z\" in column \"v\"; column \"v\" is "
          "char(5): its values need single quotes (only a type that begins with a lowercase \"i\" "
          "takes unquoted values)\n"},
-        {"CR LF line ends",
-         "join(A, B)\r\n\r\nA(k int)\r\n1\r\n'2'\r\n\r\nB(k int)\r\n1\r\n",
+        {"CR LF line ends", "join(A, B)\r\n\r\nA(k int)\r\n1\r\n'2'\r\n\r\nB(k int)\r\n1\r\n",
          "natjoin: table \"A\", row 2 (line 5): the value \"'2'\" in column \"k\"; column \"k\" is "
          "int: its values take no quotes\n"},
         {"a quoted value over three lines before the fault",
@@ -49,19 +48,16 @@ TEST(HibaReszletekTest, NamesTheLineOfTheFault) {
          "join(A, B)\n\nA(k int, v int)\n1, 2, 3\n4, 5, '6'\n\nB(k int)\n1\n",
          "natjoin: table \"A\", row 3 (line 5): the value \"'6'\" in column \"v\"; column \"v\" is "
          "int: its values take no quotes\n"},
-        {"an empty value",
-         "join(A, B)\n\nA(k int, v char(5))\n1,\n\nB(k int)\n1\n",
+        {"an empty value", "join(A, B)\n\nA(k int, v char(5))\n1,\n\nB(k int)\n1\n",
          "natjoin: table \"A\", row 1 (line 4): an empty value in column \"v\"; column \"v\" is "
          "char(5): its values need single quotes (only a type that begins with a lowercase \"i\" "
          "takes unquoted values)\n"},
         {"a quote left open in the second table",
          "join(A, B)\n\nA(k int)\n1\n\nB(k int, v char(5))\n1, 'x'\n2, 'y\n3, 'z'\n",
          "natjoin: table \"B\": a quote opened on line 9 never closes\n"},
-        {"a header cut short",
-         "join(A, B)\n\nA(k int)\n1\n\n\nB(k int, v char(5)\n",
+        {"a header cut short", "join(A, B)\n\nA(k int)\n1\n\n\nB(k int, v char(5)\n",
          "natjoin: table \"B\": its header, which starts on line 7, has no \")\"\n"},
-        {"a join line without its \")\"",
-         "\n\njoin(A, B\n\nA\n",
+        {"a join line without its \")\"", "\n\njoin(A, B\n\nA\n",
          "natjoin: the join line's \"(\" on line 3 has no \")\": the names were read up to the end "
          "of the file (line 5)\n"},
     };

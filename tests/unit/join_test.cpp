@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "rendszer/memoria.h"
 #include "relation/uzenetek.h"
+#include "rendszer/memoria.h"
 #include "segito.h"
 
 namespace {
