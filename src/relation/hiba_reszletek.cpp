@@ -151,8 +151,14 @@ std::string HibaReszletek::RosszErtek(const Tabla& tabla, int blokk, int oszlop)
     ujra.TablatKeszit(szoveg, nyom);
     if (nyom.rosszSor < 0) return Tablanev(tabla) + "a value in the wrong form; " + kell;
     const std::string ertek = szoveg.substr(nyom.rosszKezdete, nyom.rosszHossza);
-    return "table \"" + tabla.getNev() + "\", row " + std::to_string(nyom.rosszSor + 1) +
-           " (line " + std::to_string(SzovegSora(kezdet, sorvegek, nyom.rosszKezdete)) +
+    // A row that wraps over lines is named by the line it starts on as well.
+    const int sor = SzovegSora(kezdet, sorvegek, nyom.rosszKezdete);
+    const int sorEleje = SzovegSora(kezdet, sorvegek, nyom.rosszSorKezdete);
+    const std::string hol = sor == sorEleje ? "line " + std::to_string(sor)
+                                            : "starting on line " + std::to_string(sorEleje) +
+                                                  ", the value on line " + std::to_string(sor);
+    return "table \"" + tabla.getNev() + "\", row " + std::to_string(nyom.rosszSor + 1) + " (" +
+           hol +
            "): " + (ertek.empty() ? std::string("an empty value") : "the value " + Idezve(ertek)) +
            " in column \"" + nev + "\"; " + kell;
 }

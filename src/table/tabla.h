@@ -25,6 +25,7 @@ struct ElemzesNyoma {
     std::size_t utolsoKezdete = 0;
     std::size_t utolsoHossza = 0;
     int rosszSor = -1;
+    std::size_t rosszSorKezdete = 0;
     std::size_t rosszKezdete = 0;
     std::size_t rosszHossza = 0;
 
@@ -40,6 +41,7 @@ struct ElemzesNyoma {
         const bool szam = hossz == 0 || szoveg[kezdet] != '\'';
         if (szam != keresettSzam) {
             rosszSor = sor;
+            rosszSorKezdete = sorKezdete;
             rosszKezdete = kezdet;
             rosszHossza = hossz;
         }

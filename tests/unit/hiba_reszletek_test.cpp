@@ -45,8 +45,9 @@ TEST(HibaReszletekTest, NamesTheLineOfTheFault) {
          "natjoin: table \"A\", row 2 (line 7): the value \"'2'\" in column \"k\"; column \"k\" is "
          "int: its values take no quotes\n"},
         {"rows that wrap over lines",
-         "join(A, B)\n\nA(k int, v int)\n1, 2, 3\n4, 5, '6'\n\nB(k int)\n1\n",
-         "natjoin: table \"A\", row 3 (line 5): the value \"'6'\" in column \"v\"; column \"v\" is "
+         "join(A, B)\n\nA(k int, v int)\n1, 2, 3\n'4', 5\n\nB(k int)\n1\n",
+         "natjoin: table \"A\", row 2 (starting on line 4, the value on line 5): the value "
+         "\"'4'\" in column \"v\"; column \"v\" is "
          "int: its values take no quotes\n"},
         {"an empty value", "join(A, B)\n\nA(k int, v char(5))\n1,\n\nB(k int)\n1\n",
          "natjoin: table \"A\", row 1 (line 4): an empty value in column \"v\"; column \"v\" is "
