@@ -2,6 +2,7 @@
 // everything echoed to standard output.
 #include <cstring>
 #include <iostream>
+#include <memory>
 
 #include "relation/join_terv.h"
 #include "relation/relacio.h"
@@ -18,54 +19,56 @@ namespace {
 // written (a closed pipe), the echo stops and the file is still completed.
 class KettosKimenet {
   public:
-    explicit KettosKimenet(KimenetiFajl& fajl) : fajl(fajl) { puffer.reserve(2 * KORLAT + 4096); }
+    explicit KettosKimenet(KimenetiFajl& fajl) : fajl(fajl), puffer(new char[KAPACITAS]) {}
     KettosKimenet(const KettosKimenet&) = delete;
     KettosKimenet& operator=(const KettosKimenet&) = delete;
 
     // Adds a piece of a line; a long one goes out at once, from where it lies.
     void Ir(const char* adat, std::size_t hossz) {
-        if (hossz < KORLAT) {
-            puffer.append(adat, hossz);
-            Talan();
+        if (hossz >= KORLAT) {
+            Kiir();
+            Kuld(adat, hossz);
             return;
         }
-        Kiir();
-        Kuld(adat, hossz);
+        if (hossz > KAPACITAS - meret) Kiir();
+        std::memcpy(puffer.get() + meret, adat, hossz);
+        meret += hossz;
     }
     void Ir(const std::string& szoveg) { Ir(szoveg.data(), szoveg.size()); }
+    void Ir(char c) {
+        if (meret == KAPACITAS) Kiir();
+        puffer[meret++] = c;
+    }
+    // Ends a line.
+    void SorVege() {
+        Ir('\n');
+        if (meret >= KORLAT) Kiir();
+    }
+    void Kiir() {
+        Kuld(puffer.get(), meret);
+        meret = 0;
+    }
+
     // The file already holds the input's copy: it is read back for the
     // console alone. A write of the copy that failed ends the run here.
     void MasolatotVisszhangoz() {
         if (fajl.Hibas()) IrasiHiba();
+        Kiir();
         std::size_t honnan = 0;
         while (true) {
-            puffer.resize(KORLAT);
-            const long long kapott = fajl.Visszaolvas(honnan, &puffer[0], KORLAT);
+            const long long kapott = fajl.Visszaolvas(honnan, puffer.get(), KAPACITAS);
             if (kapott < 0) IrasiHiba();
-            puffer.resize(static_cast<std::size_t>(kapott));
             if (kapott == 0) break;
             honnan += static_cast<std::size_t>(kapott);
-            if (std::cout) std::cout.write(puffer.data(), static_cast<std::streamsize>(kapott));
+            if (std::cout) std::cout.write(puffer.get(), static_cast<std::streamsize>(kapott));
         }
-        puffer.clear();
-    }
-    void Ir(char c) { puffer.push_back(c); }
-    // Ends a line.
-    void SorVege() {
-        puffer.push_back('\n');
-        Talan();
-    }
-    // Writes the buffer out once it is large enough.
-    void Talan() {
-        if (puffer.size() >= KORLAT) Kiir();
-    }
-    void Kiir() {
-        Kuld(puffer.data(), puffer.size());
-        puffer.clear();
     }
 
   private:
+    // Pieces go out at KORLAT bytes or more; the buffer holds twice that, so
+    // a piece shorter than KORLAT always fits after a flush.
     static constexpr std::size_t KORLAT = 1 << 16;
+    static constexpr std::size_t KAPACITAS = 2 * KORLAT;
 
     [[noreturn]] void IrasiHiba() {
         Vegzetes(FAJL_IRAS_HIBA, "cannot write the output file \"" + fajl.Nev() +
@@ -82,7 +85,8 @@ class KettosKimenet {
     }
 
     KimenetiFajl& fajl;
-    std::string puffer;
+    std::unique_ptr<char[]> puffer;
+    std::size_t meret = 0;
 };
 
 // Writes `adat` as text mode reads it: a CR right before an LF is dropped.
@@ -134,12 +138,14 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
         for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
             int sorB = terv.ElsoB(sor);
             if (sorB < 0 || terv.Eltunik(sor)) continue;
-            // A's part of the row is put together once for all its partners,
-            // unless it is long: then its cells go out one by one each time.
+            // A's part of the row is put together once when it has several
+            // partners and is short; otherwise its cells go out each time.
+            bool egyben = terv.KovetkezoB(sorB) >= 0;
             std::size_t hosszA = 0;
-            for (int oszlop = 0; oszlop < oszlopokA; ++oszlop)
+            for (int oszlop = 0; egyben && oszlop < oszlopokA; ++oszlop) {
                 hosszA += a.Cella(sor, oszlop).size() + 1;
-            const bool egyben = hosszA <= (std::size_t(1) << 16);
+                egyben = hosszA <= (std::size_t(1) << 16);
+            }
             if (egyben) {
                 sorA.clear();
                 for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {

@@ -64,10 +64,12 @@ class Relacio {
     // The cell at `sor`, `oszlop` of the table at `tabla`.
     std::string ElemetLekerdez(int tabla, int sor, int oszlop) const;
 
-    // Writes a copy of the input file (the bytes loaded, read as text) followed
-    // by the last table to the output file and to standard output. The output
-    // file replaces an existing one only once it is complete. Ends the run when
-    // the last table is unsound or the output cannot be created or written.
+    // Writes a copy of the input file (the bytes loaded, as text mode reads
+    // them) followed by the last table to the output file and to standard
+    // output; where the copy went into the output while loading, it is only
+    // echoed. The output file replaces an existing one only once it is
+    // complete. Ends the run when the last table is unsound or the output
+    // cannot be created or written. `bemenetNev` is not opened again.
     void EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev);
 
     // The table list, with the join's result built.

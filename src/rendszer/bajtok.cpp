@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 
-#include "containers/blokk_memoria.h"
 
 Bajtok::~Bajtok() {
     if (adat != nullptr) ::operator delete(adat);

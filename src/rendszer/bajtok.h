@@ -3,8 +3,7 @@
 
 #include <cstddef>
 
-// An owned, growable run of bytes: the input file as it was read. Big runs
-// live in mapped blocks backed by huge pages where the system offers them.
+// An owned, growable run of bytes: the input file as it was read.
 class Bajtok {
   public:
     Bajtok() = default;
