@@ -102,6 +102,10 @@ bool KimenetiFajl::AtmenetitNyit(const std::string& kimenetNev) { return Nyit(ki
 
 bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     nev = kimenetNev;
+    if (nev.empty()) {
+        hibakod = ENOENT;
+        return false;
+    }
     Allapot adat;
     int jogok = 0666;
     if (Lekerdez(nev, adat) == 0) {
