@@ -43,12 +43,16 @@ long RendszerOlvas(int leiro, char* cel, std::size_t darab) {
 
 }  // namespace
 
-BemenetiFajl::~BemenetiFajl() {
+BemenetiFajl::~BemenetiFajl() { Lezar(); }
+
+void BemenetiFajl::Lezar() {
+    if (leiro < 0) return;
 #ifdef _WIN32
-    if (leiro >= 0) _close(leiro);
+    _close(leiro);
 #else
-    if (leiro >= 0) close(leiro);
+    close(leiro);
 #endif
+    leiro = -1;
 }
 
 bool BemenetiFajl::Megnyit(const std::string& fajlnev) {
@@ -143,12 +147,7 @@ bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
             }
             if (fajl.fuggoCR) fajl.Masol("\r", 1);
             fajl.fuggoCR = false;
-#ifdef _WIN32
-            _close(fajl.leiro);
-#else
-            close(fajl.leiro);
-#endif
-            fajl.leiro = -1;
+            fajl.Lezar();
             return false;
         }
         *eleje = fajl.puffer.get();
@@ -185,24 +184,13 @@ void BemenetiFajl::Masol(const char* adat, std::size_t hossz) {
 }
 
 bool BemenetiFajl::Beolvas(Bajtok& cel) {
-#ifdef _WIN32
-    struct _stat64 adat;
-    const bool rendes = _fstat64(leiro, &adat) == 0 && (adat.st_mode & _S_IFMT) == _S_IFREG;
-#else
-    struct stat adat;
-    const bool rendes = fstat(leiro, &adat) == 0 && S_ISREG(adat.st_mode);
-#endif
     // A regular file gets its room at once (and one byte more, to see its
     // end); anything else grows as it comes.
-    constexpr std::size_t kDarab = std::size_t(1) << 16;
-    std::size_t elso = kDarab;
-    if (rendes && static_cast<unsigned long long>(adat.st_size) < (std::size_t(-1) >> 2)) {
-        elso = static_cast<std::size_t>(adat.st_size) + 1;
-    }
-    cel.Hely(elso);
+    const std::size_t meret = Meret();
+    cel.Hely(meret > 0 ? meret + 1 : kDarabMeret);
     bool rendben = true;
     while (true) {
-        if (cel.Szabad() == 0) cel.Hely(cel.Hossz() > kDarab ? cel.Hossz() : kDarab);
+        if (cel.Szabad() == 0) cel.Hely(cel.Hossz() > kDarabMeret ? cel.Hossz() : kDarabMeret);
         const std::size_t szabad = cel.Szabad();
         auto kapott = RendszerOlvas(leiro, cel.Hely(szabad), szabad);
         if (kapott < 0 && errno == EINTR) continue;
@@ -214,11 +202,6 @@ bool BemenetiFajl::Beolvas(Bajtok& cel) {
         if (kapott == 0) break;
         cel.Hozzaad(static_cast<std::size_t>(kapott));
     }
-#ifdef _WIN32
-    _close(leiro);
-#else
-    close(leiro);
-#endif
-    leiro = -1;
+    Lezar();
     return rendben;
 }

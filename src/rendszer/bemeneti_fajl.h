@@ -59,6 +59,7 @@ class BemenetiFajl {
   private:
     std::string nev;
     void Masol(const char* adat, std::size_t hossz);
+    void Lezar();
 
     int leiro = -1;
     int hibakod = 0;
