@@ -8,6 +8,7 @@
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
 #include "rendszer/kimeneti_fajl.h"
+#include "rendszer/szoveg_mod.h"
 #include "rendszer/vegzetes.h"
 
 namespace {
@@ -89,21 +90,6 @@ class KettosKimenet {
     std::size_t meret = 0;
 };
 
-// Writes `adat` as text mode reads it: a CR right before an LF is dropped.
-void SzovegkentMasol(const char* adat, std::size_t hossz, KettosKimenet& kimenet) {
-    const char* const vege = adat + hossz;
-    const char* szakasz = adat;
-    for (const char* cr = adat; (cr = static_cast<const char*>(std::memchr(
-                                     cr, '\r', static_cast<std::size_t>(vege - cr))));) {
-        if (cr + 1 != vege && cr[1] == '\n') {
-            kimenet.Ir(szakasz, static_cast<std::size_t>(cr - szakasz));
-            szakasz = cr + 1;
-        }
-        ++cr;
-    }
-    kimenet.Ir(szakasz, static_cast<std::size_t>(vege - szakasz));
-}
-
 }  // namespace
 
 void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev) {
@@ -123,7 +109,10 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
     if (masolat != nullptr) {
         kimenet.MasolatotVisszhangoz();
     } else {
-        SzovegkentMasol(bemenet.Adat(), bemenet.Hossz(), kimenet);
+        auto ir = [&kimenet](const char* adat, std::size_t hossz) { kimenet.Ir(adat, hossz); };
+        SzovegMod szovegMod;
+        szovegMod.Darab(bemenet.Adat(), bemenet.Hossz(), ir);
+        szovegMod.Vege(ir);
     }
     kimenet.SorVege();
 

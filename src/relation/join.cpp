@@ -163,22 +163,23 @@ void Relacio::TablatEllenoriz(int pozicio, bool semaIs) const {
                      reszletek().RosszErtek(tabla, blokk, oszlop));
         }
         if (!semaIs) continue;
-        const std::string tabal = "table \"" + tabla.getNev() + "\": ";
-        if (nev == "-1") {
+        // Built only when a name is refused.
+        auto elutasit = [&](const std::string& miert) {
             Vegzetes(HibasOszlop(tabla.getNev(), nev),
-                     tabal + "column " + std::to_string(oszlop + 1) +
-                         " is named \"-1\", which a joined table cannot have; rename it");
+                     "table \"" + tabla.getNev() + "\": " + miert);
+        };
+        if (nev == "-1") {
+            elutasit("column " + std::to_string(oszlop + 1) +
+                     " is named \"-1\", which a joined table cannot have; rename it");
         }
         if (nev.find('|') != std::string::npos) {
-            Vegzetes(HibasOszlop(tabla.getNev(), nev),
-                     tabal + "the column name \"" + nev +
-                         "\" holds \"|\", which a joined table cannot have; rename it");
+            elutasit("the column name \"" + nev +
+                     "\" holds \"|\", which a joined table cannot have; rename it");
         }
         if (const int* elozo = latott.Keres(nev)) {
-            Vegzetes(HibasOszlop(tabla.getNev(), nev),
-                     tabal + "columns " + std::to_string(*elozo + 1) + " and " +
-                         std::to_string(oszlop + 1) + " are both named \"" + nev +
-                         "\"; a joined table needs distinct names");
+            elutasit("columns " + std::to_string(*elozo + 1) + " and " +
+                     std::to_string(oszlop + 1) + " are both named \"" + nev +
+                     "\"; a joined table needs distinct names");
         }
         latott.Betesz(&nev, oszlop);
     }

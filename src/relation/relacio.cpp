@@ -24,7 +24,7 @@ void Beolvas(BemenetiFajl& fajl, Bajtok& cel) {
 
 }  // namespace
 
-Relacio::Relacio(const std::string& fajlnev) : bemenetNeve(fajlnev) {
+Relacio::Relacio(const std::string& fajlnev) {
     BemenetiFajl fajl;
     if (!fajl.Megnyit(fajlnev)) {
         Vegzetes(FAJL_MEGNYITAS_HIBA,
@@ -35,8 +35,7 @@ Relacio::Relacio(const std::string& fajlnev) : bemenetNeve(fajlnev) {
     Betolt(betolto);
 }
 
-Relacio::Relacio(BemenetiFajl& fajl, KimenetiFajl* masolat)
-    : masolat(masolat), bemenetNeve(fajl.Nev()) {
+Relacio::Relacio(BemenetiFajl& fajl, KimenetiFajl* masolat) : masolat(masolat) {
     if (masolat == nullptr) {
         Beolvas(fajl, bemenet);
         Betolto betolto(bemenet.Adat(), bemenet.Hossz());

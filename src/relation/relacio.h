@@ -118,8 +118,6 @@ class Relacio {
     int bemenetiTablak = 0;
     // The last position of every input table's name.
     SzovegIndex<int> nevIndex;
-    // The input file's name as given, for messages ("" when loaded from a stream).
-    std::string bemenetNeve;
 };
 
 #endif  // NATJOIN_RELATION_RELACIO_H_

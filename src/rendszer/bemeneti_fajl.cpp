@@ -145,35 +145,13 @@ bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
                 fajl.hibakod = errno;
                 fajl.olvasasiHiba = true;
             }
-            if (fajl.fuggoCR) fajl.Masol("\r", 1);
-            fajl.fuggoCR = false;
+            fajl.szovegMod.Vege(fajl.Masolo());
             fajl.Lezar();
             return false;
         }
         *eleje = fajl.puffer.get();
         *hossz = static_cast<std::size_t>(kapott);
-        // The copy: the piece as text mode reads it. A CR at its end waits
-        // for the next piece to tell whether an LF follows.
-        const char* p = *eleje;
-        const char* const vege = p + *hossz;
-        if (fajl.fuggoCR && *p != '\n') fajl.Masol("\r", 1);
-        fajl.fuggoCR = false;
-        const char* szakasz = p;
-        while (const void* talalt = std::memchr(p, '\r', static_cast<std::size_t>(vege - p))) {
-            const char* cr = static_cast<const char*>(talalt);
-            if (cr + 1 == vege) {
-                fajl.Masol(szakasz, static_cast<std::size_t>(cr - szakasz));
-                fajl.fuggoCR = true;
-                szakasz = vege;
-                break;
-            }
-            if (cr[1] == '\n') {
-                fajl.Masol(szakasz, static_cast<std::size_t>(cr - szakasz));
-                szakasz = cr + 1;
-            }
-            p = cr + 1;
-        }
-        fajl.Masol(szakasz, static_cast<std::size_t>(vege - szakasz));
+        fajl.szovegMod.Darab(*eleje, *hossz, fajl.Masolo());
         return true;
     }
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "rendszer/bajtok.h"
+#include "rendszer/szoveg_mod.h"
 
 class KimenetiFajl;
 
@@ -59,6 +60,9 @@ class BemenetiFajl {
   private:
     std::string nev;
     void Masol(const char* adat, std::size_t hossz);
+    auto Masolo() {
+        return [this](const char* adat, std::size_t hossz) { Masol(adat, hossz); };
+    }
     void Lezar();
 
     int leiro = -1;
@@ -66,7 +70,7 @@ class BemenetiFajl {
     FajlAzonosito azonosito;
     std::unique_ptr<char[]> puffer;
     KimenetiFajl* masolat = nullptr;
-    bool fuggoCR = false;  // the last piece ended in a CR not yet copied
+    SzovegMod szovegMod;  // the copy is the input as text mode reads it
     bool olvasasiHiba = false;
 };
 
