@@ -154,6 +154,26 @@ void TwoMillionKeys(const std::string& dir, const std::string& work, std::FILE* 
     for (long i = 0; i < n; ++i) b.Row({Num(pb[i]), Num(long(rng() % 100000))});
 }
 
+// Two tables of n rows on shuffled 1:1 keys, each with a text of 20 to 30
+// bytes: every value is too long to live inside a short string.
+std::string Text(long i) {
+    std::string t = std::string(kFamily[rng() % 12]) + " " + kGiven[rng() % 12] + " " +
+                    kCity[rng() % 10] + " " + std::to_string(i);
+    t.resize(20 + rng() % 11, '.');
+    return t;
+}
+
+void PairedKeys(const std::string& dir, const std::string& work, std::FILE* in, long n) {
+    std::fprintf(in, "join(A, B)\n\n");
+    std::vector<long> pa = Permutation(n), pb = Permutation(n);
+    {
+        TableWriter a(dir, work, "A", {{"k", false}, {"name", true}}, in);
+        for (long i = 0; i < n; ++i) a.Row({Num(pa[i]), Text(i)});
+    }
+    TableWriter b(dir, work, "B", {{"k", false}, {"place", true}}, in);
+    for (long i = 0; i < n; ++i) b.Row({Num(pb[i]), Text(i)});
+}
+
 // One table and a one-name join header: natjoin loads it and writes it back.
 void SingleTable(const std::string& dir, const std::string& work, std::FILE* in, long rows) {
     std::fprintf(in, "join(T)\n\n");
@@ -191,6 +211,8 @@ int main(int argc, char** argv) {
         TwoMillionKeys(dir, work, in, 1000000);
     else if (work == "join2m")
         TwoMillionKeys(dir, work, in, 2000000);
+    else if (work == "pair1m")
+        PairedKeys(dir, work, in, 1000000);
     else if (work == "load25m")
         SingleTable(dir, work, in, 515000);
     else if (work == "load50m")

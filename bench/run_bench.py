@@ -33,11 +33,12 @@ WORKLOADS = {
     "manymany": (["L", "R"], (1, 1)),
     "join1m": (["A", "B"], (1, 1)),
     "join2m": (["A", "B"], (1, 1)),
+    "pair1m": (["A", "B"], (1, 1)),
     "load25m": (["T"], None),
     "load50m": (["T"], None),
     "write1m": (["T"], None),
 }
-PEER_WORKLOADS = {"w1k", "dept1m", "dept2m", "chain3", "product", "manymany"}
+PEER_WORKLOADS = {"w1k", "dept1m", "dept2m", "chain3", "product", "manymany", "pair1m"}
 
 
 def run_timed(cmd, shell=False):

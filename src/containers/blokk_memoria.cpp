@@ -1,6 +1,7 @@
 #include "containers/blokk_memoria.h"
 
 #include <cstdint>
+#include <cstring>
 #include <new>
 
 #if defined(__linux__)
@@ -11,7 +12,6 @@ namespace {
 
 #if defined(__linux__)
 constexpr std::size_t kNagyBlokk = std::size_t(4) << 20;
-constexpr std::size_t kHugeLap = std::size_t(2) << 20;
 #endif
 
 }  // namespace
@@ -38,4 +38,20 @@ void BlokkotElenged(void* hely, std::size_t bajt) noexcept {
 #endif
     (void)bajt;
     ::operator delete(hely);
+}
+
+void* BlokkotNovel(void* hely, std::size_t regi, std::size_t uj) {
+#if defined(__linux__)
+    if (regi >= kNagyBlokk) {
+        // The pages move with the mapping: nothing is copied.
+        void* ujHely = mremap(hely, regi, uj, MREMAP_MAYMOVE);
+        if (ujHely == MAP_FAILED) throw std::bad_alloc();
+        madvise(ujHely, uj, MADV_HUGEPAGE);
+        return ujHely;
+    }
+#endif
+    void* ujHely = BlokkotFoglal(uj);
+    std::memcpy(ujHely, hely, regi);
+    BlokkotElenged(hely, regi);
+    return ujHely;
 }

@@ -3,13 +3,19 @@
 
 #include <cstddef>
 
-// Raw memory for the node blocks of the lists. Large blocks are mapped on
-// their own and, where the system offers it, backed by huge pages, which
-// saves most of the page faults of filling a big table.
+// Raw memory for the program's large working arrays (list node blocks, the
+// cell ends of a table). Large blocks are mapped on their own and, where the
+// system offers it, backed by huge pages, which saves most of the page faults
+// of filling a big table.
 
 // Throws std::bad_alloc when no memory is left.
 void* BlokkotFoglal(std::size_t bajt);
 // REQUIRES: `hely` came from BlokkotFoglal with the same `bajt`.
 void BlokkotElenged(void* hely, std::size_t bajt) noexcept;
+// A block of `uj` bytes holding the first `regi` bytes of `hely`, which is
+// released (a mapped block grows in place where it can, without a copy).
+// Throws std::bad_alloc and keeps `hely` when no memory is left.
+// REQUIRES: `hely` came from BlokkotFoglal with `regi` bytes; regi < uj.
+void* BlokkotNovel(void* hely, std::size_t regi, std::size_t uj);
 
 #endif  // NATJOIN_CONTAINERS_BLOKK_MEMORIA_H_

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+#include <string_view>
 
 #include "relation/join_terv.h"
 #include "relation/relacio.h"
@@ -35,7 +36,18 @@ class KettosKimenet {
         std::memcpy(puffer.get() + meret, adat, hossz);
         meret += hossz;
     }
-    void Ir(const std::string& szoveg) { Ir(szoveg.data(), szoveg.size()); }
+    void Ir(std::string_view szoveg) { Ir(szoveg.data(), szoveg.size()); }
+    // Adds a cell and the space after it.
+    void Cella(std::string_view cella) {
+        if (cella.size() < KAPACITAS - meret) {
+            std::memcpy(puffer.get() + meret, cella.data(), cella.size());
+            meret += cella.size();
+            puffer[meret++] = ' ';
+            return;
+        }
+        Ir(cella);
+        Ir(' ');
+    }
     void Ir(char c) {
         if (meret == KAPACITAS) Kiir();
         puffer[meret++] = c;
@@ -123,46 +135,19 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
         const JoinTerv& terv = *fuggoTerv;
         const Tabla& a = terv.A();
         const int oszlopokA = a.getOszlopokSzama();
-        std::string sorA;
-        for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
-            int sorB = terv.ElsoB(sor);
-            if (sorB < 0 || terv.Eltunik(sor)) continue;
-            // A's part of the row is put together once when it has several
-            // partners and is short; otherwise its cells go out each time.
-            bool egyben = terv.KovetkezoB(sorB) >= 0;
-            std::size_t hosszA = 0;
-            for (int oszlop = 0; egyben && oszlop < oszlopokA; ++oszlop) {
-                hosszA += a.Cella(sor, oszlop).size() + 1;
-                egyben = hosszA <= (std::size_t(1) << 16);
-            }
-            if (egyben) {
-                sorA.clear();
-                for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {
-                    sorA += a.Cella(sor, oszlop);
-                    sorA += ' ';
-                }
-            }
-            for (; sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
-                if (egyben) {
-                    kimenet.Ir(sorA);
-                } else {
-                    for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {
-                        kimenet.Ir(a.Cella(sor, oszlop));
-                        kimenet.Ir(' ');
-                    }
-                }
-                kimenet.Ir(terv.MaradekSzoveg(sorB), terv.MaradekHossz(sorB));
-                kimenet.SorVege();
-            }
-        }
+        const int marado = terv.MaradoB();
+        terv.EredmenySorok([&](int sorA, int sorB) {
+            for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) kimenet.Cella(a.Ertek(sorA, oszlop));
+            for (int k = 0; k < marado; ++k) kimenet.Cella(terv.CellaB(sorB, k));
+            kimenet.SorVege();
+        });
     } else if (utolso >= 0) {
         const Tabla& tabla = tablak.LekerdezRef(utolso);
         kimenet.Ir(FejlecSzoveg(tabla.getNev(), tabla.Attrib(), tabla.getTipus()));
         kimenet.SorVege();
         for (int sor = 0; sor < tabla.getSorokSzama(); ++sor) {
             for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
-                kimenet.Ir(tabla.Cella(sor, oszlop));
-                kimenet.Ir(' ');
+                kimenet.Cella(tabla.Cella(sor, oszlop));
             }
             kimenet.SorVege();
         }

@@ -60,13 +60,6 @@ std::string MenetNeve(int menet, const std::string& a, const std::string& b) {
     return "join pass " + std::to_string(menet + 1) + " (\"" + a + "\" with \"" + b + "\")";
 }
 
-// What storing the cells of `tabla` costs, at least.
-std::uint64_t TablaKoltseg(const Tabla& tabla) {
-    std::uint64_t koltseg = 0;
-    tabla.ErtekeketBejar([&koltseg](const std::string& ertek) { koltseg += CellaKoltseg(ertek); });
-    return koltseg;
-}
-
 // True iff the result header `fejlec` reads back as exactly these names and types.
 bool FejlecPontos(const std::string& fejlec, const Lista<std::string>& attribok,
                   const Lista<std::string>& tipusok) {
@@ -84,8 +77,9 @@ bool FejlecPontos(const std::string& fejlec, const Lista<std::string>& attribok,
     return true;
 }
 
-// The result table text of the pass, parsed back. The text and the table
-// built from it share `meretOr`'s budget.
+// The result table text of the pass, parsed back: every pair's cells, the
+// one-column rows that vanish included (the text's own header decides how it
+// is cut). The text and the table built from it share `meretOr`'s budget.
 Tabla SzovegbolEpit(const JoinTerv& terv, const std::string& fejlec, MeretOr& meretOr) {
     const Tabla& a = terv.A();
     const int oszlopokA = a.getOszlopokSzama();
@@ -96,49 +90,50 @@ Tabla SzovegbolEpit(const JoinTerv& terv, const std::string& fejlec, MeretOr& me
             std::uint64_t koltseg = 0;
             for (int o = 0; o < oszlopokA; ++o) {
                 if (o > 0) szoveg += ',';
-                szoveg += a.Cella(sor, o);
-                koltseg += CellaKoltseg(a.Cella(sor, o));
+                szoveg += a.Ertek(sor, o);
+                koltseg += Tabla::CellaKoltseg(a.Ertek(sor, o).size());
             }
             for (int k = 0; k < terv.MaradoB(); ++k) {
                 szoveg += ',';
                 szoveg += terv.CellaB(sorB, k);
-                koltseg += CellaKoltseg(terv.CellaB(sorB, k));
+                koltseg += Tabla::CellaKoltseg(terv.CellaB(sorB, k).size());
             }
             szoveg += ' ';
-            meretOr.Sor(koltseg + (szoveg.size() - eleje) * 2);
+            meretOr.Sor(koltseg + (szoveg.size() - eleje));
         }
     }
     szoveg += " |";
     Tabla eredmeny;
-    eredmeny.TablatKeszit(szoveg);
+    eredmeny.TablatKeszit(std::move(szoveg));
     return eredmeny;
 }
 
-// The result table built from the cells.
+// The result table built from the cells: its size is counted first, so that
+// a result that does not fit is refused before it is built, and the table
+// gets its room at once.
 Tabla CellakbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
                     const Lista<std::string>& tipusok, MeretOr& meretOr) {
     const Tabla& a = terv.A();
     const int oszlopokA = a.getOszlopokSzama();
+    const int marado = terv.MaradoB();
+    std::uint64_t bajtok = 0;
+    std::size_t sorok = 0;
+    terv.EredmenySorok([&](int sorA, int sorB) {
+        std::uint64_t hossz = 0;
+        for (int o = 0; o < oszlopokA; ++o) hossz += a.Ertek(sorA, o).size();
+        for (int k = 0; k < marado; ++k) hossz += terv.CellaB(sorB, k).size();
+        meretOr.Sor(hossz + std::uint64_t(oszlopokA + marado) * Tabla::CellaKoltseg(0));
+        bajtok += hossz;
+        ++sorok;
+    });
     Tabla eredmeny;
     eredmeny.SemaBeallit("result", attribok, tipusok);
-    for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
-        if (terv.Eltunik(sor)) continue;
-        for (int sorB = terv.ElsoB(sor); sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
-            std::uint64_t koltseg = 0;
-            for (int o = 0; o < oszlopokA; ++o) {
-                const std::string& cella = a.Cella(sor, o);
-                koltseg += CellaKoltseg(cella);
-                eredmeny.ErtekFelvesz(o, cella);
-            }
-            for (int k = 0; k < terv.MaradoB(); ++k) {
-                const std::string& cella = terv.CellaB(sorB, k);
-                koltseg += CellaKoltseg(cella);
-                eredmeny.ErtekFelvesz(oszlopokA + k, cella);
-            }
-            eredmeny.SortLezar();
-            meretOr.Sor(koltseg);
-        }
-    }
+    eredmeny.Foglal(sorok, static_cast<std::size_t>(bajtok));
+    terv.EredmenySorok([&](int sorA, int sorB) {
+        for (int o = 0; o < oszlopokA; ++o) eredmeny.ErtekFelvesz(o, a.Ertek(sorA, o));
+        for (int k = 0; k < marado; ++k) eredmeny.ErtekFelvesz(oszlopokA + k, terv.CellaB(sorB, k));
+        eredmeny.SortLezar();
+    });
     return eredmeny;
 }
 
@@ -252,8 +247,8 @@ void Relacio::Join() {
 
         const bool pontos = FejlecPontos(fejlec, eredmenyAttribok, eredmenyTipusok);
         const bool fuggo = pontos && menet == nevekSzama - 2;
-        std::unique_ptr<JoinTerv> terv(new JoinTerv(
-            tablak.LekerdezRef(posA), tablak.LekerdezRef(posB), azonosAttribok, fuggo));
+        std::unique_ptr<JoinTerv> terv(
+            new JoinTerv(tablak.LekerdezRef(posA), tablak.LekerdezRef(posB), azonosAttribok));
         if (terv->Parok() == 0) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(posA, posB));
 
         joinTablak.TorolElso();
@@ -267,8 +262,7 @@ void Relacio::Join() {
             return;
         }
         if (!bemenetSzamolva) {
-            for (int i = 0; i < tablakSzama; ++i)
-                bemenetKoltseg += TablaKoltseg(tablak.LekerdezRef(i));
+            for (int i = 0; i < tablakSzama; ++i) bemenetKoltseg += tablak.LekerdezRef(i).Koltseg();
             bemenetSzamolva = true;
         }
         const std::uint64_t keret = MemoriaKeret();
@@ -291,12 +285,8 @@ void Relacio::Join() {
 
 void Relacio::FuggotEpit() {
     if (!fuggoTerv) return;
-    // The pending plan keeps B's cells only as text; plan the pass again with cells.
-    const JoinTerv& fuggo = *fuggoTerv;
-    std::unique_ptr<JoinTerv> terv(new JoinTerv(fuggo.A(), fuggo.B(), azonosAttribok, false));
     MeretOr meretOr(MemoriaKeret(), "the last join pass");
-    Tabla eredmeny = CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr);
-    terv.reset();
+    Tabla eredmeny = CellakbolEpit(*fuggoTerv, eredmenyAttribok, eredmenyTipusok, meretOr);
     fuggoTerv.reset();
     if (fuggoTorles) {
         tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);

@@ -4,23 +4,42 @@
 
 namespace {
 
-// Appends one cell to a key text, prefixed by its length (7 bits a byte, the
-// high bit marking that more follow), so that different cell sequences never
-// give the same key.
-void KulcshozAd(std::string& kulcs, const std::string& cella) {
-    std::size_t hossz = cella.size();
-    while (hossz >= 0x80) {
-        kulcs += static_cast<char>(0x80 | (hossz & 0x7F));
-        hossz >>= 7;
+// The key of one row: its common cells, hashed, and in short form when the
+// key is a single cell of at most 7 bytes.
+struct Kulcs {
+    std::uint64_t hasito;
+    std::uint64_t rovid;
+};
+
+Kulcs SorKulcsa(const Tabla& t, int sor, const int* kozos, int kozosek, const KulcsHasito& hasito) {
+    std::uint64_t h = hasito.Kezdet();
+    for (int k = 0; k < kozosek; ++k) {
+        const std::string_view cella = t.Ertek(sor, kozos[k]);
+        h = hasito.Resz(h, cella.data(), cella.size());
     }
-    kulcs += static_cast<char>(hossz);
-    kulcs += cella;
+    std::uint64_t rovid = KulcsCsoportok::kNemRovid;
+    if (kozosek == 1) {
+        const std::string_view cella = t.Ertek(sor, kozos[0]);
+        rovid = KulcsCsoportok::Rovid(cella.data(), cella.size());
+    }
+    return {KulcsHasito::Vege(h), rovid};
 }
+
+bool KulcsEgyenlo(const Tabla& t, int sor, const int* kozos, const Tabla& u, int sorU,
+                  const int* kozosU, int kozosek) {
+    for (int k = 0; k < kozosek; ++k) {
+        if (t.Ertek(sor, kozos[k]) != u.Ertek(sorU, kozosU[k])) return false;
+    }
+    return true;
+}
+
+// Rows are keyed in batches: the keys of a batch are hashed first and their
+// slots fetched, so that the lookups that follow find them in the cache.
+constexpr int kKotegMeret = 64;
 
 }  // namespace
 
-JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok,
-                   bool szovegkent)
+JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok)
     : a(a), b(b), csoportok(b.getSorokSzama()), elsoB(new int[a.getSorokSzama() + 1]) {
     const int kozosek = azonosAttribok.Elemszam();
     const int oszlopokB = b.getOszlopokSzama();
@@ -33,48 +52,46 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azo
         kozosB[k] = b.OszlopIndex(nev);
         kihagyB[kozosB[k]] = true;
     }
-    for (int o = 0; o < oszlopokB; ++o) maradoB += !kihagyB[o];
+    maradoOszlopB.reset(new int[oszlopokB + 1]);
+    for (int o = 0; o < oszlopokB; ++o) {
+        if (!kihagyB[o]) maradoOszlopB[maradoB++] = o;
+    }
     egyOszlop = a.getOszlopokSzama() + maradoB == 1;
 
-    // B: every row under the key of its common cells; its kept cells by reference.
+    const KulcsHasito hasito;
+    Kulcs koteg[kKotegMeret];
+
+    // B: every row under the key of its common cells.
     const int sorokB = b.getSorokSzama();
-    if (szovegkent) {
-        maradekVege.reset(new std::size_t[sorokB + 1]);
-        maradekVege[0] = 0;
-    } else {
-        cellakB.reset(new const std::string*[std::size_t(sorokB) * maradoB + 1]);
-    }
-    std::string kulcs;
-    for (int sor = 0; sor < sorokB; ++sor) {
-        kulcs.clear();
-        for (int k = 0; k < kozosek; ++k) KulcshozAd(kulcs, b.Cella(sor, kozosB[k]));
-        csoportok.Hozzaad(sor, kulcs);
-        if (szovegkent) {
-            for (int o = 0; o < oszlopokB; ++o) {
-                if (kihagyB[o]) continue;
-                maradekok += b.Cella(sor, o);
-                maradekok += ' ';
-            }
-            maradekVege[sor + 1] = maradekok.size();
-        } else {
-            const std::string** cel = cellakB.get() + std::size_t(sor) * maradoB;
-            for (int o = 0; o < oszlopokB; ++o) {
-                if (!kihagyB[o]) *cel++ = &b.Cella(sor, o);
-            }
+    for (int eleje = 0; eleje < sorokB; eleje += kKotegMeret) {
+        const int darab = sorokB - eleje < kKotegMeret ? sorokB - eleje : kKotegMeret;
+        for (int i = 0; i < darab; ++i) {
+            koteg[i] = SorKulcsa(b, eleje + i, kozosB.get(), kozosek, hasito);
+            csoportok.Elohoz(koteg[i].hasito);
+        }
+        for (int i = 0; i < darab; ++i) {
+            const int sor = eleje + i;
+            csoportok.Hozzaad(sor, koteg[i].hasito, koteg[i].rovid, [&](int masik) {
+                return KulcsEgyenlo(b, sor, kozosB.get(), b, masik, kozosB.get(), kozosek);
+            });
         }
     }
 
     // A: each row finds its group.
-    std::unique_ptr<int[]> csoportMeret(new int[sorokB + 1]());
-    for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
-        kulcs.clear();
-        for (int k = 0; k < kozosek; ++k) KulcshozAd(kulcs, a.Cella(sor, kozosA[k]));
-        elsoB[sor] = csoportok.ElsoSor(kulcs);
-        if (elsoB[sor] < 0) continue;
-        int& meret = csoportMeret[elsoB[sor]];
-        if (meret == 0) {
-            for (int j = elsoB[sor]; j >= 0; j = csoportok.KovetkezoSor(j)) ++meret;
+    const int sorokA = a.getSorokSzama();
+    for (int eleje = 0; eleje < sorokA; eleje += kKotegMeret) {
+        const int darab = sorokA - eleje < kKotegMeret ? sorokA - eleje : kKotegMeret;
+        for (int i = 0; i < darab; ++i) {
+            koteg[i] = SorKulcsa(a, eleje + i, kozosA.get(), kozosek, hasito);
+            csoportok.Elohoz(koteg[i].hasito);
         }
-        parok += meret;
+        for (int i = 0; i < darab; ++i) {
+            const int sor = eleje + i;
+            const int csoport = csoportok.Csoport(koteg[i].hasito, koteg[i].rovid, [&](int sorB) {
+                return KulcsEgyenlo(a, sor, kozosA.get(), b, sorB, kozosB.get(), kozosek);
+            });
+            elsoB[sor] = csoport < 0 ? -1 : csoportok.ElsoSor(csoport);
+            if (csoport >= 0) parok += csoportok.Meret(csoport);
+        }
     }
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "containers/lista.h"
 #include "relation/kulcs_csoportok.h"
@@ -14,13 +15,11 @@
 // each with its matching B rows in B's order.
 //
 // A result row is A's cells followed by B's cells outside the common columns.
-// REQUIRES: every common name is a column of both tables; both tables outlive the plan.
+// REQUIRES: every common name is a column of both tables, both tables are
+// complete with every column sound (Tabla::OszlopRendben); both outlive the plan.
 class JoinTerv {
   public:
-    // With `szovegkent`, B's kept cells are kept only as the writer's text
-    // (MaradekSzoveg); otherwise only as cells (CellaB).
-    JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok,
-             bool szovegkent);
+    JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok);
     JoinTerv(const JoinTerv&) = delete;
     JoinTerv& operator=(const JoinTerv&) = delete;
 
@@ -32,27 +31,30 @@ class JoinTerv {
     int KovetkezoB(int sorB) const { return csoportok.KovetkezoSor(sorB); }
     // B's cells that a result row keeps, in B's column order.
     int MaradoB() const { return maradoB; }
-    const std::string& CellaB(int sorB, int k) const {
-        return *cellakB[std::size_t(sorB) * maradoB + k];
-    }
-    // B row `sorB`'s kept cells, each followed by one space: where the text
-    // starts and how long it is.
-    const char* MaradekSzoveg(int sorB) const { return maradekok.data() + maradekVege[sorB]; }
-    std::size_t MaradekHossz(int sorB) const { return maradekVege[sorB + 1] - maradekVege[sorB]; }
+    std::string_view CellaB(int sorB, int k) const { return b.Ertek(sorB, maradoOszlopB[k]); }
 
     // How many pairs match.
     long long Parok() const { return parok; }
     // True when A row `sorA`'s result rows vanish from a table built of
     // them: a one-column result whose only cell is empty reads back as no row.
-    bool Eltunik(int sorA) const { return egyOszlop && a.Cella(sorA, 0).empty(); }
+    bool Eltunik(int sorA) const { return egyOszlop && a.Ertek(sorA, 0).empty(); }
+
+    // The rows of the result, in order: `f(sorA, sorB)` for every pair whose
+    // row does not vanish.
+    template <typename F>
+    void EredmenySorok(F f) const {
+        for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
+            int sorB = elsoB[sorA];
+            if (sorB < 0 || Eltunik(sorA)) continue;
+            for (; sorB >= 0; sorB = csoportok.KovetkezoSor(sorB)) f(sorA, sorB);
+        }
+    }
 
   private:
     const Tabla& a;
     const Tabla& b;
     int maradoB = 0;
-    std::unique_ptr<const std::string*[]> cellakB;
-    std::string maradekok;
-    std::unique_ptr<std::size_t[]> maradekVege;
+    std::unique_ptr<int[]> maradoOszlopB;
     KulcsCsoportok csoportok;
     std::unique_ptr<int[]> elsoB;
     long long parok = 0;

@@ -3,49 +3,158 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
-#include <string>
 
-// Groups the rows of a table by a key text: rows whose keys are equal byte for
-// byte form one group, which lists them in the order they were added. Lookups
-// hash the key and compare it exactly, so collisions never merge groups.
+// Groups the rows of a table by their key: rows whose keys are equal form one
+// group, which lists them in the order they were added. The groups keep no
+// copy of a key: the caller hashes keys (KulcsHasito) and tells, for a row
+// already grouped, whether its key equals the one looked up, so collisions
+// never merge groups. A key of at most 7 bytes may also be given whole
+// (Rovid), and is then compared in the hash table alone.
 class KulcsCsoportok {
   public:
+    static constexpr std::uint64_t kNemRovid = ~std::uint64_t(0);
+
     // Room for `sorokSzama` rows, numbered 0 to sorokSzama - 1.
     explicit KulcsCsoportok(int sorokSzama);
     KulcsCsoportok(const KulcsCsoportok&) = delete;
     KulcsCsoportok& operator=(const KulcsCsoportok&) = delete;
 
-    // Adds row `sor` under `kulcs`. REQUIRES: rows are added once each, ascending.
-    void Hozzaad(int sor, const std::string& kulcs);
-    // The first row of the group of `kulcs`, or -1 when no row has that key.
-    int ElsoSor(const std::string& kulcs) const;
+    // Adds row `sor` under its key's hash and short form; `egyenlo(masik)`
+    // tells whether row `masik`'s key equals row `sor`'s.
+    // REQUIRES: rows are added once each, ascending.
+    template <typename Egyenlo>
+    void Hozzaad(int sor, std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo);
+    // The group of the key with this hash and short form, or -1 when no row
+    // has that key; `egyenlo(sor)` tells whether row `sor` has that key.
+    template <typename Egyenlo>
+    int Csoport(std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo) const;
+    // Fetches the hash table's slot of `hasito` into the cache ahead of use.
+    void Elohoz(std::uint64_t hasito) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&helyek[static_cast<std::size_t>(hasito) & maszk]);
+#else
+        (void)hasito;
+#endif
+    }
+    // The first row of group `csoport`, and how many rows it has.
+    int ElsoSor(int csoport) const { return elso[csoport]; }
+    int Meret(int csoport) const { return meret[csoport]; }
     // The next row of `sor`'s group, or -1 after its last row.
     int KovetkezoSor(int sor) const { return kovetkezo[sor]; }
 
-  private:
-    // The slot of `kulcs` in the hash table: its group's slot or an empty one.
-    std::size_t Keres(const std::string& kulcs, std::uint64_t hasito, std::uint64_t rovid) const;
+    // A key of at most 7 bytes packed with its length; kNemRovid for a longer one.
+    static std::uint64_t Rovid(const char* adat, std::size_t hossz) {
+        if (hossz > 7) return kNemRovid;
+        std::uint64_t rovid = std::uint64_t(hossz) << 56;
+        for (std::size_t i = 0; i < hossz; ++i) {
+            rovid |= std::uint64_t(static_cast<unsigned char>(adat[i])) << (8 * i);
+        }
+        return rovid;
+    }
 
-    // A slot of the hash table: a group, a few bits of its key's hash and,
-    // for a key of at most 7 bytes, the key itself (its length in the last
-    // byte), so that a lookup of a short key touches nothing else.
+  private:
+    // The slot of the key: its group's slot or the empty one where it would go.
+    template <typename Egyenlo>
+    std::size_t Keres(std::uint64_t hasito, std::uint64_t rovid, Egyenlo& egyenlo) const;
+
+    // A slot of the hash table: a group, a few bits of its key's hash and the
+    // key's short form, so that a lookup of a short key touches nothing else.
     struct Hely {
         std::uint64_t rovid;
         std::uint32_t jel;
         int csoport;  // -1 when the slot is empty
     };
-    static constexpr std::uint64_t kNemRovid = ~std::uint64_t(0);
-    static std::uint64_t Rovid(const std::string& kulcs);
 
     std::size_t maszk;
     std::unique_ptr<Hely[]> helyek;
-    std::unique_ptr<int[]> elso;               // first row of each group
-    std::unique_ptr<int[]> utolso;             // last row of each group
-    std::unique_ptr<int[]> kovetkezo;          // next row in the same group
-    std::unique_ptr<std::size_t[]> kulcsVege;  // end of each group's key in `kulcsok`
-    std::string kulcsok;                       // the groups' keys, one after the other
+    std::unique_ptr<int[]> elso;       // first row of each group
+    std::unique_ptr<int[]> meret;      // rows of each group
+    std::unique_ptr<int[]> utolso;     // last row of each group
+    std::unique_ptr<int[]> kovetkezo;  // next row in the same group
     int csoportokSzama = 0;
 };
+
+// Hashes keys made of one or more byte strings under a seed chosen afresh
+// for every run, so that keys cannot be chosen to collide in advance. The
+// groups, and so the output, do not depend on the seed.
+class KulcsHasito {
+  public:
+    KulcsHasito();
+    // The hash of a key whose parts so far hashed to `h`, with `adat` added.
+    std::uint64_t Resz(std::uint64_t h, const char* adat, std::size_t hossz) const {
+        h ^= mag + hossz * kSzorzo1;
+        while (hossz >= 8) {
+            std::uint64_t szo;
+            std::memcpy(&szo, adat, 8);
+            h = Kever(h ^ szo);
+            adat += 8;
+            hossz -= 8;
+        }
+        std::uint64_t maradek = 0;
+        std::memcpy(&maradek, adat, hossz);
+        return Kever(h ^ maradek ^ mag2);
+    }
+    // The hash of the empty key, where every key's parts start.
+    std::uint64_t Kezdet() const { return mag; }
+    // The final mix of a key's hash.
+    static std::uint64_t Vege(std::uint64_t h) {
+        h ^= h >> 32;
+        h *= kSzorzo2;
+        return h ^ (h >> 29);
+    }
+
+  private:
+    static constexpr std::uint64_t kSzorzo1 = 0x9E3779B97F4A7C15ULL;
+    static constexpr std::uint64_t kSzorzo2 = 0xD6E8FEB86659FD93ULL;
+    static std::uint64_t Kever(std::uint64_t h) {
+        h *= kSzorzo2;
+        return h ^ (h >> 31) ^ (h >> 47);
+    }
+    std::uint64_t mag;
+    std::uint64_t mag2;
+};
+
+// ---- Implementation details follow ----
+
+template <typename Egyenlo>
+std::size_t KulcsCsoportok::Keres(std::uint64_t hasito, std::uint64_t rovid,
+                                  Egyenlo& egyenlo) const {
+    const std::uint32_t jel = static_cast<std::uint32_t>(hasito >> 32);
+    std::size_t hely = static_cast<std::size_t>(hasito) & maszk;
+    while (true) {
+        const Hely& h = helyek[hely];
+        if (h.csoport < 0) return hely;
+        if (rovid != kNemRovid) {
+            if (h.rovid == rovid) return hely;
+        } else if (h.jel == jel && h.rovid == kNemRovid && egyenlo(elso[h.csoport])) {
+            return hely;
+        }
+        hely = (hely + 1) & maszk;
+    }
+}
+
+template <typename Egyenlo>
+void KulcsCsoportok::Hozzaad(int sor, std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo) {
+    const std::size_t hely = Keres(hasito, rovid, egyenlo);
+    kovetkezo[sor] = -1;
+    int csoport = helyek[hely].csoport;
+    if (csoport >= 0) {
+        kovetkezo[utolso[csoport]] = sor;
+        utolso[csoport] = sor;
+        ++meret[csoport];
+        return;
+    }
+    csoport = csoportokSzama++;
+    helyek[hely] = {rovid, static_cast<std::uint32_t>(hasito >> 32), csoport};
+    elso[csoport] = utolso[csoport] = sor;
+    meret[csoport] = 1;
+}
+
+template <typename Egyenlo>
+int KulcsCsoportok::Csoport(std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo) const {
+    return helyek[Keres(hasito, rovid, egyenlo)].csoport;
+}
 
 #endif  // NATJOIN_RELATION_KULCS_CSOPORTOK_H_

@@ -85,9 +85,10 @@ void Relacio::Betolt(Betolto& betolto) {
     }
     std::string szoveg;
     while (betolto.KovetkezoTabla(szoveg)) {
+        // The table keeps its values in the block text's own bytes.
         Tabla tabla;
-        tabla.TablatKeszit(szoveg);
-        if (szoveg.capacity() > (std::size_t(1) << 20)) std::string().swap(szoveg);
+        tabla.TablatKeszit(std::move(szoveg));
+        szoveg = std::string();
         tablak.Betesz(std::move(tabla));
         ++tablakSzama;
     }

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 // How many bytes the stored tables of a run may take before the run gives up
 // with "out of memory" instead of driving the machine into swapping or the
@@ -14,12 +13,5 @@ std::uint64_t MemoriaKeret();
 // Replaces the budget (0 restores the machine's own); tests and the fuzzer
 // use a small one.
 void MemoriaKeretetBeallit(std::uint64_t bajt);
-
-// What storing one cell in a table costs, at least: its list node and, for a
-// value too long to live inside the string, the value's own allocation.
-inline std::uint64_t CellaKoltseg(const std::string& ertek) {
-    const std::uint64_t csomopont = 48;
-    return ertek.size() > 15 ? csomopont + 32 + (ertek.size() + 16) / 16 * 16 : csomopont;
-}
 
 #endif  // NATJOIN_RENDSZER_MEMORIA_H_

@@ -7,19 +7,6 @@
 
 namespace {
 
-// Copies `darab` lists into a new array; nullptr stays nullptr.
-Lista<std::string>* ListakatMasol(const Lista<std::string>* forras, int darab) {
-    if (forras == nullptr) return nullptr;
-    Lista<std::string>* uj = new Lista<std::string>[darab];
-    try {
-        for (int i = 0; i < darab; ++i) uj[i] = forras[i];
-    } catch (...) {
-        delete[] uj;
-        throw;
-    }
-    return uj;
-}
-
 // The characters a value's scan must look at: the separators and the quote.
 struct Jelek {
     bool jel[256] = {};
@@ -58,23 +45,28 @@ void ErtekVegere(const std::string& szoveg, std::size_t& p, bool& idezett) {
 
 }  // namespace
 
+template <typename T>
+T* TombotMasol(const T* forras, int darab) {
+    if (forras == nullptr) return nullptr;
+    T* uj = new T[darab];
+    std::memcpy(uj, forras, sizeof(T) * std::size_t(darab));
+    return uj;
+}
+
 Tabla::Tabla(const Tabla& masik)
     : attrib(masik.attrib),
       tipus(masik.tipus),
+      ertekek(masik.ertekek),
+      vegek(masik.vegek),
       oszlopokSzama(masik.oszlopokSzama),
       sorokSzama(masik.sorokSzama),
       nev(masik.nev),
       teljes(masik.teljes) {
-    szamOszlopok = ListakatMasol(masik.szamOszlopok, oszlopokSzama);
+    szamDarab = TombotMasol(masik.szamDarab, oszlopokSzama);
     try {
-        szovegOszlopok = ListakatMasol(masik.szovegOszlopok, oszlopokSzama);
-        if (masik.szamosOszlopok != nullptr) {
-            szamosOszlopok = new bool[oszlopokSzama];
-            std::memcpy(szamosOszlopok, masik.szamosOszlopok, std::size_t(oszlopokSzama));
-        }
+        szamosOszlopok = TombotMasol(masik.szamosOszlopok, oszlopokSzama);
     } catch (...) {
-        delete[] szamOszlopok;
-        delete[] szovegOszlopok;
+        delete[] szamDarab;
         throw;
     }
 }
@@ -82,15 +74,18 @@ Tabla::Tabla(const Tabla& masik)
 Tabla::Tabla(Tabla&& masik) noexcept
     : attrib(std::move(masik.attrib)),
       tipus(std::move(masik.tipus)),
-      szamOszlopok(masik.szamOszlopok),
-      szovegOszlopok(masik.szovegOszlopok),
+      ertekek(std::move(masik.ertekek)),
+      vegek(std::move(masik.vegek)),
+      szamDarab(masik.szamDarab),
       szamosOszlopok(masik.szamosOszlopok),
+      valasztottak(masik.valasztottak),
       oszlopokSzama(masik.oszlopokSzama),
       sorokSzama(masik.sorokSzama),
       nev(std::move(masik.nev)),
       teljes(masik.teljes) {
-    masik.szamOszlopok = masik.szovegOszlopok = nullptr;
+    masik.szamDarab = nullptr;
     masik.szamosOszlopok = nullptr;
+    masik.valasztottak = nullptr;
     masik.oszlopokSzama = masik.sorokSzama = 0;
     masik.teljes = false;
     masik.nevIndex.Urit();
@@ -104,20 +99,21 @@ Tabla& Tabla::operator=(const Tabla& masik) {
 
 Tabla& Tabla::operator=(Tabla&& masik) noexcept {
     if (this == &masik) return *this;
-    delete[] szamOszlopok;
-    delete[] szovegOszlopok;
-    delete[] szamosOszlopok;
+    TombokotElenged();
     attrib = std::move(masik.attrib);
     tipus = std::move(masik.tipus);
-    szamOszlopok = masik.szamOszlopok;
-    szovegOszlopok = masik.szovegOszlopok;
+    ertekek = std::move(masik.ertekek);
+    vegek = std::move(masik.vegek);
+    szamDarab = masik.szamDarab;
     szamosOszlopok = masik.szamosOszlopok;
+    valasztottak = masik.valasztottak;
     oszlopokSzama = masik.oszlopokSzama;
     sorokSzama = masik.sorokSzama;
     nev = std::move(masik.nev);
     teljes = masik.teljes;
-    masik.szamOszlopok = masik.szovegOszlopok = nullptr;
+    masik.szamDarab = nullptr;
     masik.szamosOszlopok = nullptr;
+    masik.valasztottak = nullptr;
     masik.oszlopokSzama = masik.sorokSzama = 0;
     masik.teljes = false;
     masik.nevIndex.Urit();
@@ -127,22 +123,34 @@ Tabla& Tabla::operator=(Tabla&& masik) noexcept {
     return *this;
 }
 
-Tabla::~Tabla() {
-    delete[] szamOszlopok;
-    delete[] szovegOszlopok;
+Tabla::~Tabla() { TombokotElenged(); }
+
+void Tabla::TombokotElenged() noexcept {
+    if (valasztottak != nullptr) {
+        for (int i = 0; i < oszlopokSzama; ++i) delete[] valasztottak[i];
+        delete[] valasztottak;
+        valasztottak = nullptr;
+    }
+    delete[] szamDarab;
     delete[] szamosOszlopok;
+    szamDarab = nullptr;
+    szamosOszlopok = nullptr;
 }
 
 void Tabla::OszlopokatLetrehoz() {
     if (oszlopokSzama == 0) return;
-    szamOszlopok = new Lista<std::string>[oszlopokSzama];
-    szovegOszlopok = new Lista<std::string>[oszlopokSzama];
+    szamDarab = new int[oszlopokSzama]();
     szamosOszlopok = new bool[oszlopokSzama];
     // The column kind rule: a type text beginning with a lowercase 'i' names the numeric list.
     for (int i = 0; i < oszlopokSzama; ++i) {
         const std::string& t = tipus.LekerdezRef(i);
         szamosOszlopok[i] = !t.empty() && t[0] == 'i';
     }
+}
+
+void Tabla::Foglal(std::size_t sorok, std::size_t bajt) {
+    vegek.Foglal(sorok * std::size_t(oszlopokSzama));
+    ertekek.reserve(ertekek.size() + bajt);
 }
 
 void Tabla::SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,
@@ -170,15 +178,33 @@ struct NemFigyel {
 
 }  // namespace
 
-void Tabla::TablatKeszit(const std::string& szoveg) {
+void Tabla::TablatKeszit(const std::string& szoveg) { TablatKeszit(std::string(szoveg)); }
+
+void Tabla::TablatKeszit(std::string&& szoveg) {
     NemFigyel figyelo;
-    Elemez(szoveg, figyelo);
+    const std::size_t hossz = Elemez(szoveg, figyelo);
+    Befejez(std::move(szoveg), hossz);
 }
 
-void Tabla::TablatKeszit(const std::string& szoveg, ElemzesNyoma& nyom) { Elemez(szoveg, nyom); }
+void Tabla::TablatKeszit(const std::string& szoveg, ElemzesNyoma& nyom) {
+    std::string masolat(szoveg);
+    const std::size_t hossz = Elemez(masolat, nyom);
+    Befejez(std::move(masolat), hossz);
+}
 
+void Tabla::Befejez(std::string&& szoveg, std::size_t hossz) {
+    // The values now fill the text's first `hossz` bytes. A text much larger
+    // than its values (a small table in a block's first room) gives its room back.
+    szoveg.resize(hossz);
+    if (szoveg.capacity() - hossz > hossz + 4096) szoveg.shrink_to_fit();
+    ertekek = std::move(szoveg);
+}
+
+// The parse reads the text once from the front and moves each value down to
+// the end of the values before it, so that the values end up back to back in
+// the text's first bytes; nothing ahead of the reading position is touched.
 template <typename Figyelo>
-void Tabla::Elemez(const std::string& szoveg, Figyelo& figyelo) {
+std::size_t Tabla::Elemez(std::string& szoveg, Figyelo& figyelo) {
     const std::size_t n = szoveg.size();
     std::size_t p = 0;
     auto szokozoketAtlep = [&] {
@@ -190,7 +216,7 @@ void Tabla::Elemez(const std::string& szoveg, Figyelo& figyelo) {
         if (szoveg[p] != ' ') nev += szoveg[p];
         ++p;
     }
-    if (p >= n) return;
+    if (p >= n) return 0;
 
     // The columns. The depth counts open parentheses; the ')' that brings it
     // to 0 closes the header. A cut-short column still gets its (partial)
@@ -226,7 +252,7 @@ void Tabla::Elemez(const std::string& szoveg, Figyelo& figyelo) {
         tipus.Betesz(szoveg.substr(kezdet, p - kezdet));
     }
     OszlopokatLetrehoz();
-    if (fejCsonka) return;
+    if (fejCsonka) return 0;
 
     // The data: values filed by their first character, a row every
     // oszlopokSzama values. The quoted flag lives for the whole data part.
@@ -234,20 +260,27 @@ void Tabla::Elemez(const std::string& szoveg, Figyelo& figyelo) {
     szokozoketAtlep();
     figyelo.AdatKezdet(p);
     bool idezett = false;
+    std::size_t hova = 0;  // where the next value goes
+    char* adat = &szoveg[0];
+    vegek.Foglal(0);
     while (true) {
-        if (p >= n) return;
+        if (p >= n) return hova;
         if (szoveg[p] == '|') {
             teljes = true;
-            return;
+            return hova;
         }
         for (int oszlop = 0; oszlop < oszlopokSzama; ++oszlop) {
-            if (p >= n) return;
+            if (p >= n) return hova;
             const std::size_t kezdet = p;
             if (szoveg[p] == '\'') idezett = !idezett;
             ErtekVegere(szoveg, p, idezett);
-            if (p >= n) return;
-            figyelo.Ertek(sorokSzama, oszlop, szoveg, kezdet, p - kezdet);
-            ErtekFelvesz(oszlop, szoveg.substr(kezdet, p - kezdet));
+            if (p >= n) return hova;
+            const std::size_t hossz = p - kezdet;
+            figyelo.Ertek(sorokSzama, oszlop, szoveg, kezdet, hossz);
+            if (hossz == 0 || adat[kezdet] != '\'') ++szamDarab[oszlop];
+            if (hova != kezdet) std::memmove(adat + hova, adat + kezdet, hossz);
+            hova += hossz;
+            vegek.Betesz(hova);
             ++p;
         }
         SortLezar();

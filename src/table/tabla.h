@@ -3,9 +3,11 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "containers/lista.h"
 #include "containers/szoveg_index.h"
+#include "table/cella_vegek.h"
 
 // What a parse of a table text saw, for error reports: where the data part
 // begins, the last value filed, and the first value of column keresettOszlop
@@ -49,10 +51,14 @@ struct ElemzesNyoma {
 };
 
 // Tabla is one relation: a name, attribute names with their type texts, and
-// the cell values held column by column. Each column has two lists: the
-// numeric list takes the values that do not begin with a single quote, the
-// text list those that do (quotes kept). A column whose type text begins with
-// a lowercase 'i' is read from its numeric list, every other from its text list.
+// the cell values. Each column has two lists: the numeric list takes the
+// values that do not begin with a single quote, the text list those that do
+// (quotes kept). A column whose type text begins with a lowercase 'i' is read
+// from its numeric list, every other from its text list.
+//
+// The values' bytes are held once, back to back in the order they were filed
+// (row by row), with the end of each; a column's lists are the values of its
+// rows that belong to them, in row order.
 //
 // A table is built once, by TablatKeszit on a fresh Tabla(), and only read and
 // copied after that. Every copy is deep.
@@ -74,21 +80,26 @@ class Tabla {
     // leaves the table incomplete (Teljes() is false).
     // REQUIRES: called once, on a table fresh from Tabla().
     void TablatKeszit(const std::string& szoveg);
+    // The same, keeping the values in the text's own bytes (no copy).
+    void TablatKeszit(std::string&& szoveg);
     // The same, telling `nyom` what the parse saw.
     void TablatKeszit(const std::string& szoveg, ElemzesNyoma& nyom);
 
     // Builds a table from its parts, as TablatKeszit would from their text:
     // first the schema, then each row's values in column order.
     // REQUIRES: SemaBeallit once, on a fresh table, with lists of equal length
-    // (at least one); each row gets one ErtekFelvesz per column, then SortLezar.
+    // (at least one); each row gets one ErtekFelvesz per column, in column
+    // order, then SortLezar.
     void SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,
                      const Lista<std::string>& tipusok);
     // Files `ertek` by its first character: a quote sends it to the text list.
-    void ErtekFelvesz(int oszlop, std::string ertek) {
-        Lista<std::string>* oszlopok =
-            (!ertek.empty() && ertek[0] == '\'') ? szovegOszlopok : szamOszlopok;
-        oszlopok[oszlop].Betesz(std::move(ertek));
+    void ErtekFelvesz(int oszlop, std::string_view ertek) {
+        ertekek.append(ertek.data(), ertek.size());
+        vegek.Betesz(ertekek.size());
+        if (ertek.empty() || ertek[0] != '\'') ++szamDarab[oszlop];
     }
+    // Room for `sorok` more rows of values taking `bajt` bytes in all.
+    void Foglal(std::size_t sorok, std::size_t bajt);
     // Throws std::length_error when the row count is at INT_MAX.
     void SortLezar();
 
@@ -105,30 +116,43 @@ class Tabla {
     bool Teljes() const { return teljes; }
     // True iff every value of column `oszlop` lies in the list its type text names.
     // REQUIRES: 0 <= oszlop < getOszlopokSzama().
-    bool OszlopRendben(int oszlop) const;
+    bool OszlopRendben(int oszlop) const { return ValasztottDarab(oszlop) == sorokSzama; }
 
     // The attribute names, each preceded by one space ("" for an empty table).
     std::string getAttrib() const;
     // The position of the last column named `nev`, or -1.
     int OszlopIndex(const std::string& nev) const;
     // A copy of the cell at `sor`, `oszlop`, from the list that the column's type
-    // text names. Throws std::out_of_range when that list has no such row.
-    std::string ElemetKerdez(int sor, int oszlop) const { return Cella(sor, oszlop); }
+    // text names (a negative `sor` means 0). Throws std::out_of_range when that
+    // list has no such row.
+    std::string ElemetKerdez(int sor, int oszlop) const { return std::string(Cella(sor, oszlop)); }
     // The same cell without the copy; valid while the table lives.
-    const std::string& Cella(int sor, int oszlop) const;
+    std::string_view Cella(int sor, int oszlop) const;
+    // The cell of row `sor` in column `oszlop`, unchecked.
+    // REQUIRES: Teljes(), OszlopRendben(oszlop), 0 <= sor < getSorokSzama().
+    std::string_view Ertek(int sor, int oszlop) const {
+        return ErtekSzama(std::size_t(sor) * std::size_t(oszlopokSzama) + std::size_t(oszlop));
+    }
     // The values of the column's chosen list, each preceded by one space.
     std::string getOszlop(int oszlop) const;
 
-    // Calls `f` with every stored value: both lists of every column.
+    // Calls `f` with every stored value: column by column, the numeric list,
+    // then the text list.
     template <typename F>
     void ErtekeketBejar(F f) const {
-        if (szamOszlopok == nullptr) return;
         for (int o = 0; o < oszlopokSzama; ++o) {
-            for (const Lista<std::string>* lista : {&szamOszlopok[o], &szovegOszlopok[o]}) {
-                for (int i = 0; i < lista->Elemszam(); ++i) f(lista->LekerdezRef(i));
+            for (bool szovegek : {false, true}) {
+                for (std::size_t k = std::size_t(o); k < vegek.Ertekek(); k += oszlopokSzama) {
+                    const std::string_view ertek = ErtekSzama(k);
+                    if (Idezett(ertek) == szovegek) f(ertek);
+                }
             }
         }
     }
+    // The bytes the values take, with their ends.
+    std::size_t Koltseg() const { return ertekek.capacity() + vegek.Bajtok(); }
+    // What storing a value of `hossz` bytes costs, at least.
+    static std::size_t CellaKoltseg(std::size_t hossz) { return hossz + CellaVegek::kBejegyzes; }
 
     // Attribute name and type text of a column without copying the lists.
     // REQUIRES: 0 <= oszlop < getOszlopokSzama().
@@ -140,17 +164,34 @@ class Tabla {
 
   private:
     template <typename Figyelo>
-    void Elemez(const std::string& szoveg, Figyelo& figyelo);
-    // The list that column `oszlop` is read from.
-    const Lista<std::string>& OlvasottLista(int oszlop) const;
+    std::size_t Elemez(std::string& szoveg, Figyelo& figyelo);
+    void Befejez(std::string&& szoveg, std::size_t hossz);
     void OszlopokatLetrehoz();
+    void TombokotElenged() noexcept;
+    static bool Idezett(std::string_view ertek) { return !ertek.empty() && ertek[0] == '\''; }
+    std::string_view ErtekSzama(std::size_t k) const {
+        const std::size_t kezdet = vegek[k];
+        return std::string_view(ertekek.data() + kezdet, vegek[k + 1] - kezdet);
+    }
+    // How many values column `oszlop` holds (its rows, and the last row when cut short).
+    int OszlopErtekei(int oszlop) const;
+    // How many values lie in the list column `oszlop` is read from.
+    int ValasztottDarab(int oszlop) const {
+        return SzamOszlop(oszlop) ? szamDarab[oszlop] : OszlopErtekei(oszlop) - szamDarab[oszlop];
+    }
 
     Lista<std::string> attrib;
     Lista<std::string> tipus;
-    Lista<std::string>* szamOszlopok = nullptr;
-    Lista<std::string>* szovegOszlopok = nullptr;
-    // Per column, whether its type text names the numeric list.
+    // The values' bytes and where each ends.
+    std::string ertekek;
+    CellaVegek vegek;
+    // Per column: how many of its values lie in its numeric list, and whether
+    // its type text names the numeric list.
+    int* szamDarab = nullptr;
     bool* szamosOszlopok = nullptr;
+    // Per column whose values lie in both lists, built when a cell of it is
+    // asked for: the value numbers of its chosen list.
+    mutable std::size_t** valasztottak = nullptr;
     int oszlopokSzama = 0;
     int sorokSzama = 0;
     std::string nev;

@@ -115,8 +115,8 @@ std::string ValodiErtekek(const Tabla& t) {
     std::string kimenet;
     int latott = 0;
     const int egyOszlop = t.getSorokSzama();
-    t.ErtekeketBejar([&](const std::string& ertek) {
-        kimenet += "[" + ertek + "]";
+    t.ErtekeketBejar([&](std::string_view ertek) {
+        kimenet += "[" + std::string(ertek) + "]";
         if (++latott % egyOszlop == 0) kimenet += "/";
     });
     if (egyOszlop == 0) kimenet = std::string(t.getOszlopokSzama(), '/');

@@ -147,7 +147,8 @@ class KeretBeallitva {
 };
 
 // A stored result must fit beside the input tables and the previous result:
-// A x X costs 20,000 cells, (A x X) x Y 30,000, each 48 bytes at least.
+// A x X holds 20,000 cells (118,000 bytes with their ends), (A x X) x Y
+// 30,000 (168,000 bytes). Either fits in 250,000 bytes alone, not both.
 TEST(JoinTest, AStoredResultMustFitBesideThePreviousOne) {
     std::string bemenet = "join(A, X, Y, W)\nA(k int)\n";
     for (int i = 0; i < 100; ++i) bemenet += std::to_string(i) + "\n";
@@ -155,12 +156,12 @@ TEST(JoinTest, AStoredResultMustFitBesideThePreviousOne) {
     for (int i = 0; i < 100; ++i) bemenet += std::to_string(i) + "\n";
     bemenet += "\nY(z int)\n7\n\nW(z int)\n7\n";
     {
-        KeretBeallitva keret(2000000);
+        KeretBeallitva keret(250000);
         auto r = Betolt(bemenet);
         EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), NINCS_MEMORIA);
     }
     {
-        KeretBeallitva keret(3000000);
+        KeretBeallitva keret(400000);
         auto r = Betolt(bemenet);
         EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), "(no error)");
         EXPECT_EQ(r->getTablak().LekerdezRef(r->getTablakSzama() - 1).getSorokSzama(), 10000);
