@@ -1,5 +1,6 @@
 // Writing the output file: a copy of the input followed by the last table,
 // everything echoed to standard output.
+#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -37,16 +38,49 @@ class KettosKimenet {
         meret += hossz;
     }
     void Ir(std::string_view szoveg) { Ir(szoveg.data(), szoveg.size()); }
-    // Adds a cell and the space after it.
-    void Cella(std::string_view cella) {
-        if (cella.size() < KAPACITAS - meret) {
-            std::memcpy(puffer.get() + meret, cella.data(), cella.size());
-            meret += cella.size();
-            puffer[meret++] = ' ';
+    // Adds a piece of a line; a short one is copied by a few moves that stay
+    // inside it, without a call.
+    void Resz(std::string_view resz) {
+        const std::size_t n = resz.size();
+        if (n > 32 || KAPACITAS - meret <= 32) {
+            Ir(resz);
             return;
         }
-        Ir(cella);
+        char* cel = puffer.get() + meret;
+        const char* forras = resz.data();
+        if (n >= 16) {
+            std::uint64_t d[4];
+            std::memcpy(d, forras, 16);
+            std::memcpy(d + 2, forras + n - 16, 16);
+            std::memcpy(cel, d, 16);
+            std::memcpy(cel + n - 16, d + 2, 16);
+        } else if (n >= 8) {
+            std::uint64_t eleje, vege;
+            std::memcpy(&eleje, forras, 8);
+            std::memcpy(&vege, forras + n - 8, 8);
+            std::memcpy(cel, &eleje, 8);
+            std::memcpy(cel + n - 8, &vege, 8);
+        } else if (n >= 4) {
+            std::uint32_t eleje, vege;
+            std::memcpy(&eleje, forras, 4);
+            std::memcpy(&vege, forras + n - 4, 4);
+            std::memcpy(cel, &eleje, 4);
+            std::memcpy(cel + n - 4, &vege, 4);
+        } else if (n > 0) {
+            cel[0] = forras[0];
+            cel[n / 2] = forras[n / 2];
+            cel[n - 1] = forras[n - 1];
+        }
+        meret += n;
+    }
+    // Adds a cell and the space after it.
+    void Cella(std::string_view cella) {
+        Resz(cella);
         Ir(' ');
+    }
+    // Ends a line whose line feed was added with its last piece.
+    void SorKesz() {
+        if (meret >= KORLAT) Kiir();
     }
     void Ir(char c) {
         if (meret == KAPACITAS) Kiir();
@@ -132,15 +166,36 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
         // The pending result of the join, row by row: A's cells, then B's kept cells.
         kimenet.Ir(FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok));
         kimenet.SorVege();
-        const JoinTerv& terv = *fuggoTerv;
+        JoinTerv& terv = *fuggoTerv;
         const Tabla& a = terv.A();
         const int oszlopokA = a.getOszlopokSzama();
         const int marado = terv.MaradoB();
-        terv.EredmenySorok([&](int sorA, int sorB) {
-            for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) kimenet.Cella(a.Ertek(sorA, oszlop));
-            for (int k = 0; k < marado; ++k) kimenet.Cella(terv.CellaB(sorB, k));
-            kimenet.SorVege();
-        });
+        if (terv.Parok() >= 2 * static_cast<long long>(terv.B().getSorokSzama())) {
+            // B's rows come out several times each: their text is put
+            // together once per group, and A's part once per A row.
+            std::string reszA;
+            terv.SorokCsoportonkent([&](int sorA, const char* szoveg, const std::size_t* vegek,
+                                        std::size_t kezdet, int darab) {
+                reszA.clear();
+                for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {
+                    reszA += a.Ertek(sorA, oszlop);
+                    reszA += ' ';
+                }
+                for (int i = 0; i < darab; ++i) {
+                    kimenet.Resz(reszA);
+                    kimenet.Resz(std::string_view(szoveg + kezdet, vegek[i] - kezdet));
+                    kimenet.SorKesz();
+                    kezdet = vegek[i];
+                }
+            });
+        } else {
+            terv.EredmenySorok([&](int sorA, int sorB) {
+                for (int oszlop = 0; oszlop < oszlopokA; ++oszlop)
+                    kimenet.Cella(a.Ertek(sorA, oszlop));
+                for (int k = 0; k < marado; ++k) kimenet.Cella(terv.CellaB(sorB, k));
+                kimenet.SorVege();
+            });
+        }
     } else if (utolso >= 0) {
         const Tabla& tabla = tablak.LekerdezRef(utolso);
         kimenet.Ir(FejlecSzoveg(tabla.getNev(), tabla.Attrib(), tabla.getTipus()));

@@ -40,7 +40,7 @@ constexpr int kKotegMeret = 64;
 }  // namespace
 
 JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok)
-    : a(a), b(b), csoportok(b.getSorokSzama()), elsoB(new int[a.getSorokSzama() + 1]) {
+    : a(a), b(b), csoportok(b.getSorokSzama()), csoportA(new int[a.getSorokSzama() + 1]) {
     const int kozosek = azonosAttribok.Elemszam();
     const int oszlopokB = b.getOszlopokSzama();
     std::unique_ptr<int[]> kozosA(new int[kozosek + 1]);
@@ -90,8 +90,31 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azo
             const int csoport = csoportok.Csoport(koteg[i].hasito, koteg[i].rovid, [&](int sorB) {
                 return KulcsEgyenlo(a, sor, kozosA.get(), b, sorB, kozosB.get(), kozosek);
             });
-            elsoB[sor] = csoport < 0 ? -1 : csoportok.ElsoSor(csoport);
+            csoportA[sor] = csoport;
             if (csoport >= 0) parok += csoportok.Meret(csoport);
+        }
+    }
+}
+
+void JoinTerv::CsoportSzovegetEpit() {
+    // Only the groups some A row pairs with, in the order they are first met.
+    const int sorokB = b.getSorokSzama();
+    csoportElso.reset(new int[sorokB + 1]);
+    for (int i = 0; i <= sorokB; ++i) csoportElso[i] = -1;
+    csoportVegek.reset(new std::size_t[sorokB + 1]);
+    int helyek = 0;
+    for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
+        const int csoport = csoportA[sorA];
+        if (csoport < 0 || csoportElso[csoport] >= 0) continue;
+        csoportElso[csoport] = helyek;
+        for (int sorB = csoportok.ElsoSor(csoport); sorB >= 0;
+             sorB = csoportok.KovetkezoSor(sorB)) {
+            for (int k = 0; k < maradoB; ++k) {
+                csoportSzoveg += CellaB(sorB, k);
+                csoportSzoveg += ' ';
+            }
+            csoportSzoveg += '\n';
+            csoportVegek[helyek++] = csoportSzoveg.size();
         }
     }
 }

@@ -26,7 +26,10 @@ class JoinTerv {
     const Tabla& A() const { return a; }
     const Tabla& B() const { return b; }
     // The first B row paired with A row `sorA`, or -1 when it pairs with none.
-    int ElsoB(int sorA) const { return elsoB[sorA]; }
+    int ElsoB(int sorA) const {
+        const int csoport = csoportA[sorA];
+        return csoport < 0 ? -1 : csoportok.ElsoSor(csoport);
+    }
     // The next B row paired with the same A row after `sorB`, or -1.
     int KovetkezoB(int sorB) const { return csoportok.KovetkezoSor(sorB); }
     // B's cells that a result row keeps, in B's column order.
@@ -44,21 +47,49 @@ class JoinTerv {
     template <typename F>
     void EredmenySorok(F f) const {
         for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
-            int sorB = elsoB[sorA];
+            int sorB = ElsoB(sorA);
             if (sorB < 0 || Eltunik(sorA)) continue;
             for (; sorB >= 0; sorB = csoportok.KovetkezoSor(sorB)) f(sorA, sorB);
         }
     }
 
+    // The same rows for a writer, by A row: `f(sorA, szoveg, vegek, kezdet,
+    // darab)` for every A row with partners, where the kept cells of its
+    // `darab` partners, each cell followed by one space and each partner by a
+    // line feed, lie one after the other in `szoveg` from `kezdet`: partner i
+    // ends at vegek[i] and the next begins there. The partners' text is put
+    // together once per group, worth it when B's rows pair several times.
+    template <typename F>
+    void SorokCsoportonkent(F f);
+
   private:
+    void CsoportSzovegetEpit();
+
     const Tabla& a;
     const Tabla& b;
     int maradoB = 0;
     std::unique_ptr<int[]> maradoOszlopB;
     KulcsCsoportok csoportok;
-    std::unique_ptr<int[]> elsoB;
+    std::unique_ptr<int[]> csoportA;  // the group of each A row, or -1
+    // Per group, where its partners' text starts in `csoportSzoveg` and
+    // where each of them ends (csoportVegek, from csoportElso[group]).
+    std::string csoportSzoveg;
+    std::unique_ptr<std::size_t[]> csoportVegek;
+    std::unique_ptr<int[]> csoportElso;
     long long parok = 0;
     bool egyOszlop;
 };
+
+template <typename F>
+void JoinTerv::SorokCsoportonkent(F f) {
+    if (!csoportVegek) CsoportSzovegetEpit();
+    for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
+        const int csoport = csoportA[sorA];
+        if (csoport < 0 || Eltunik(sorA)) continue;
+        const int elso = csoportElso[csoport];
+        const std::size_t kezdet = elso == 0 ? 0 : csoportVegek[elso - 1];
+        f(sorA, csoportSzoveg.data(), csoportVegek.get() + elso, kezdet, csoportok.Meret(csoport));
+    }
+}
 
 #endif  // NATJOIN_RELATION_JOIN_TERV_H_
