@@ -29,6 +29,15 @@ void* BlokkotFoglal(std::size_t bajt) {
     return ::operator new(bajt);
 }
 
+bool BlokkNullazott(std::size_t bajt) {
+#if defined(__linux__)
+    return bajt >= kNagyBlokk;  // fresh anonymous pages
+#else
+    (void)bajt;
+    return false;
+#endif
+}
+
 void BlokkotElenged(void* hely, std::size_t bajt) noexcept {
 #if defined(__linux__)
     if (bajt >= kNagyBlokk) {

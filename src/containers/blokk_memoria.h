@@ -10,6 +10,8 @@
 
 // Throws std::bad_alloc when no memory is left.
 void* BlokkotFoglal(std::size_t bajt);
+// True iff a block of `bajt` bytes from BlokkotFoglal starts with every byte zero.
+bool BlokkNullazott(std::size_t bajt);
 // REQUIRES: `hely` came from BlokkotFoglal with the same `bajt`.
 void BlokkotElenged(void* hely, std::size_t bajt) noexcept;
 // A block of `uj` bytes holding the first `regi` bytes of `hely`, which is

@@ -170,7 +170,7 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
         const Tabla& a = terv.A();
         const int oszlopokA = a.getOszlopokSzama();
         const int marado = terv.MaradoB();
-        if (terv.Parok() >= 2 * static_cast<long long>(terv.B().getSorokSzama())) {
+        if (terv.TobbszorosPartnerek()) {
             // B's rows come out several times each: their text is put
             // together once per group, and A's part once per A row.
             std::string reszA;

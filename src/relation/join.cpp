@@ -249,7 +249,7 @@ void Relacio::Join() {
         const bool fuggo = pontos && menet == nevekSzama - 2;
         std::unique_ptr<JoinTerv> terv(
             new JoinTerv(tablak.LekerdezRef(posA), tablak.LekerdezRef(posB), azonosAttribok));
-        if (terv->Parok() == 0) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(posA, posB));
+        if (!terv->VanPar()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(posA, posB));
 
         joinTablak.TorolElso();
         joinTablak.TorolElso();

@@ -40,7 +40,7 @@ constexpr int kKotegMeret = 64;
 }  // namespace
 
 JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok)
-    : a(a), b(b), csoportok(b.getSorokSzama()), csoportA(new int[a.getSorokSzama() + 1]) {
+    : a(a), b(b), csoportok(b.getSorokSzama()), csoportA(std::size_t(a.getSorokSzama()) + 1) {
     const int kozosek = azonosAttribok.Elemszam();
     const int oszlopokB = b.getOszlopokSzama();
     std::unique_ptr<int[]> kozosA(new int[kozosek + 1]);
@@ -91,9 +91,19 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azo
                 return KulcsEgyenlo(a, sor, kozosA.get(), b, sorB, kozosB.get(), kozosek);
             });
             csoportA[sor] = csoport;
-            if (csoport >= 0) parok += csoportok.Meret(csoport);
+            if (csoport >= 0) ++talalatok;
         }
     }
+}
+
+long long JoinTerv::Parok() const {
+    if (parok < 0) {
+        parok = 0;
+        for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
+            if (csoportA[sorA] >= 0) parok += csoportok.Meret(csoportA[sorA]);
+        }
+    }
+    return parok;
 }
 
 void JoinTerv::CsoportSzovegetEpit() {

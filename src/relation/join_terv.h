@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "containers/lista.h"
+#include "containers/nagy_tomb.h"
 #include "relation/kulcs_csoportok.h"
 #include "table/tabla.h"
 
@@ -36,8 +37,15 @@ class JoinTerv {
     int MaradoB() const { return maradoB; }
     std::string_view CellaB(int sorB, int k) const { return b.Ertek(sorB, maradoOszlopB[k]); }
 
-    // How many pairs match.
-    long long Parok() const { return parok; }
+    // How many pairs match, and whether there is one.
+    long long Parok() const;
+    bool VanPar() const { return talalatok > 0; }
+    // True when B's rows pair several times each on average, as far as the
+    // plan tells without counting the pairs.
+    bool TobbszorosPartnerek() const {
+        return talalatok >= 2 * static_cast<long long>(csoportok.Csoportok()) ||
+               b.getSorokSzama() >= 2 * csoportok.Csoportok();
+    }
     // True when A row `sorA`'s result rows vanish from a table built of
     // them: a one-column result whose only cell is empty reads back as no row.
     bool Eltunik(int sorA) const { return egyOszlop && a.Ertek(sorA, 0).empty(); }
@@ -46,7 +54,16 @@ class JoinTerv {
     // row does not vanish.
     template <typename F>
     void EredmenySorok(F f) const {
-        for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
+        const int sorokA = a.getSorokSzama();
+        for (int sorA = 0; sorA < sorokA; ++sorA) {
+            // A's partners lie anywhere in B: what the rows a little ahead
+            // will read is fetched in stages, each once the one before is in.
+            if (sorA + 24 < sorokA && csoportA[sorA + 24] >= 0)
+                csoportok.ElsotElohoz(csoportA[sorA + 24]);
+            if (sorA + 12 < sorokA && csoportA[sorA + 12] >= 0)
+                b.SortElohoz(csoportok.ElsoSor(csoportA[sorA + 12]));
+            if (sorA + 6 < sorokA && csoportA[sorA + 6] >= 0)
+                b.ErtekeketElohoz(csoportok.ElsoSor(csoportA[sorA + 6]));
             int sorB = ElsoB(sorA);
             if (sorB < 0 || Eltunik(sorA)) continue;
             for (; sorB >= 0; sorB = csoportok.KovetkezoSor(sorB)) f(sorA, sorB);
@@ -70,13 +87,14 @@ class JoinTerv {
     int maradoB = 0;
     std::unique_ptr<int[]> maradoOszlopB;
     KulcsCsoportok csoportok;
-    std::unique_ptr<int[]> csoportA;  // the group of each A row, or -1
+    NagyTomb<int> csoportA;  // the group of each A row, or -1
     // Per group, where its partners' text starts in `csoportSzoveg` and
     // where each of them ends (csoportVegek, from csoportElso[group]).
     std::string csoportSzoveg;
     std::unique_ptr<std::size_t[]> csoportVegek;
     std::unique_ptr<int[]> csoportElso;
-    long long parok = 0;
+    long long talalatok = 0;       // A rows with partners
+    mutable long long parok = -1;  // counted when asked for
     bool egyOszlop;
 };
 

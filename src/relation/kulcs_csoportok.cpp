@@ -7,13 +7,12 @@ KulcsCsoportok::KulcsCsoportok(int sorokSzama) {
     std::size_t meretHely = 16;
     while (meretHely < 2 * static_cast<std::size_t>(sorokSzama)) meretHely *= 2;
     maszk = meretHely - 1;
-    helyek.reset(new Hely[meretHely]);
-    for (std::size_t i = 0; i < meretHely; ++i) helyek[i] = {0, 0, -1};
+    helyek.Foglal(meretHely);
     const std::size_t sorok = sorokSzama > 0 ? sorokSzama : 1;
-    elso.reset(new int[sorok]);
-    meret.reset(new int[sorok]);
-    utolso.reset(new int[sorok]);
-    kovetkezo.reset(new int[sorok]);
+    elso.Foglal(sorok);
+    meret.Foglal(sorok);
+    utolso.Foglal(sorok);
+    kovetkezo.Foglal(sorok);
 }
 
 namespace {

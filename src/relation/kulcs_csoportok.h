@@ -4,7 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
+
+#include "containers/nagy_tomb.h"
 
 // Groups the rows of a table by their key: rows whose keys are equal form one
 // group, which lists them in the order they were added. The groups keep no
@@ -38,9 +39,19 @@ class KulcsCsoportok {
         (void)hasito;
 #endif
     }
+    // Fetches where group `csoport`'s first row is noted into the cache.
+    void ElsotElohoz(int csoport) const {
+#if defined(__GNUC__)
+        __builtin_prefetch(&elso[csoport]);
+#else
+        (void)csoport;
+#endif
+    }
     // The first row of group `csoport`, and how many rows it has.
     int ElsoSor(int csoport) const { return elso[csoport]; }
     int Meret(int csoport) const { return meret[csoport]; }
+    // How many groups there are.
+    int Csoportok() const { return csoportokSzama; }
     // The next row of `sor`'s group, or -1 after its last row.
     int KovetkezoSor(int sor) const { return kovetkezo[sor]; }
 
@@ -64,15 +75,15 @@ class KulcsCsoportok {
     struct Hely {
         std::uint64_t rovid;
         std::uint32_t jel;
-        int csoport;  // -1 when the slot is empty
+        int csoportEgy;  // the group + 1; 0 when the slot is empty
     };
 
     std::size_t maszk;
-    std::unique_ptr<Hely[]> helyek;
-    std::unique_ptr<int[]> elso;       // first row of each group
-    std::unique_ptr<int[]> meret;      // rows of each group
-    std::unique_ptr<int[]> utolso;     // last row of each group
-    std::unique_ptr<int[]> kovetkezo;  // next row in the same group
+    NagyTomb<Hely> helyek;
+    NagyTomb<int> elso;       // first row of each group
+    NagyTomb<int> meret;      // rows of each group
+    NagyTomb<int> utolso;     // last row of each group
+    NagyTomb<int> kovetkezo;  // next row in the same group
     int csoportokSzama = 0;
 };
 
@@ -125,10 +136,10 @@ std::size_t KulcsCsoportok::Keres(std::uint64_t hasito, std::uint64_t rovid,
     std::size_t hely = static_cast<std::size_t>(hasito) & maszk;
     while (true) {
         const Hely& h = helyek[hely];
-        if (h.csoport < 0) return hely;
+        if (h.csoportEgy == 0) return hely;
         if (rovid != kNemRovid) {
             if (h.rovid == rovid) return hely;
-        } else if (h.jel == jel && h.rovid == kNemRovid && egyenlo(elso[h.csoport])) {
+        } else if (h.jel == jel && h.rovid == kNemRovid && egyenlo(elso[h.csoportEgy - 1])) {
             return hely;
         }
         hely = (hely + 1) & maszk;
@@ -139,7 +150,7 @@ template <typename Egyenlo>
 void KulcsCsoportok::Hozzaad(int sor, std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo) {
     const std::size_t hely = Keres(hasito, rovid, egyenlo);
     kovetkezo[sor] = -1;
-    int csoport = helyek[hely].csoport;
+    int csoport = helyek[hely].csoportEgy - 1;
     if (csoport >= 0) {
         kovetkezo[utolso[csoport]] = sor;
         utolso[csoport] = sor;
@@ -147,14 +158,14 @@ void KulcsCsoportok::Hozzaad(int sor, std::uint64_t hasito, std::uint64_t rovid,
         return;
     }
     csoport = csoportokSzama++;
-    helyek[hely] = {rovid, static_cast<std::uint32_t>(hasito >> 32), csoport};
+    helyek[hely] = {rovid, static_cast<std::uint32_t>(hasito >> 32), csoport + 1};
     elso[csoport] = utolso[csoport] = sor;
     meret[csoport] = 1;
 }
 
 template <typename Egyenlo>
 int KulcsCsoportok::Csoport(std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo) const {
-    return helyek[Keres(hasito, rovid, egyenlo)].csoport;
+    return helyek[Keres(hasito, rovid, egyenlo)].csoportEgy - 1;
 }
 
 #endif  // NATJOIN_RELATION_KULCS_CSOPORTOK_H_

@@ -7,6 +7,15 @@
 // Where the values of a table end in its value bytes: entry 0 is 0, and value
 // k (in the order the values were filed) spans entries k to k + 1. Entries are
 // 4 bytes while the value bytes stay under 4 GiB, 8 bytes after that.
+// Fetches the cache line at `hely` ahead of use, where the compiler can.
+inline void CimetElohoz(const void* hely) {
+#if defined(__GNUC__)
+    __builtin_prefetch(hely);
+#else
+    (void)hely;
+#endif
+}
+
 class CellaVegek {
   public:
     CellaVegek() = default;
@@ -32,6 +41,11 @@ class CellaVegek {
         } else {
             szuk[darab++] = static_cast<std::uint32_t>(veg);
         }
+    }
+    // Fetches entry `k` into the cache ahead of use.
+    void Elohoz(std::size_t k) const {
+        CimetElohoz(szeles != nullptr ? static_cast<const void*>(szeles + k)
+                                      : static_cast<const void*>(szuk + k));
     }
     // Makes room for `tobb` more values at once.
     void Foglal(std::size_t tobb);

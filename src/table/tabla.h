@@ -133,6 +133,13 @@ class Tabla {
     std::string_view Ertek(int sor, int oszlop) const {
         return ErtekSzama(std::size_t(sor) * std::size_t(oszlopokSzama) + std::size_t(oszlop));
     }
+    // Fetch into the cache ahead of use: where row `sor`'s values end, and
+    // (once that is at hand) the values themselves.
+    // REQUIRES: Teljes(), 0 <= sor < getSorokSzama().
+    void SortElohoz(int sor) const { vegek.Elohoz(std::size_t(sor) * std::size_t(oszlopokSzama)); }
+    void ErtekeketElohoz(int sor) const {
+        CimetElohoz(ertekek.data() + vegek[std::size_t(sor) * std::size_t(oszlopokSzama)]);
+    }
     // The values of the column's chosen list, each preceded by one space.
     std::string getOszlop(int oszlop) const;
 
