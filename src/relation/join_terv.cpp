@@ -94,6 +94,7 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azo
             if (csoport >= 0) ++talalatok;
         }
     }
+    csoportok.KeresesVege();
 }
 
 long long JoinTerv::Parok() const {

@@ -4,10 +4,11 @@
 #include <cstdint>
 
 KulcsCsoportok::KulcsCsoportok(int sorokSzama) {
-    std::size_t meretHely = 16;
-    while (meretHely < 2 * static_cast<std::size_t>(sorokSzama)) meretHely *= 2;
-    maszk = meretHely - 1;
-    helyek.Foglal(meretHely);
+    // At most two slots in three taken: short probe runs, a third of the
+    // memory of a power of two at most half full.
+    helyekSzama =
+        16 + static_cast<std::size_t>(sorokSzama) + static_cast<std::size_t>(sorokSzama) / 2;
+    helyek.Foglal(helyekSzama);
     const std::size_t sorok = sorokSzama > 0 ? sorokSzama : 1;
     elso.Foglal(sorok);
     meret.Foglal(sorok);

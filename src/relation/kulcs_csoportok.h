@@ -34,7 +34,7 @@ class KulcsCsoportok {
     // Fetches the hash table's slot of `hasito` into the cache ahead of use.
     void Elohoz(std::uint64_t hasito) const {
 #if defined(__GNUC__)
-        __builtin_prefetch(&helyek[static_cast<std::size_t>(hasito) & maszk]);
+        __builtin_prefetch(&helyek[Kezdohely(hasito)]);
 #else
         (void)hasito;
 #endif
@@ -46,6 +46,11 @@ class KulcsCsoportok {
 #else
         (void)csoport;
 #endif
+    }
+    // Frees what only adding and looking up need; the groups stay readable.
+    void KeresesVege() {
+        helyek.Foglal(0);
+        utolso.Foglal(0);
     }
     // The first row of group `csoport`, and how many rows it has.
     int ElsoSor(int csoport) const { return elso[csoport]; }
@@ -78,7 +83,13 @@ class KulcsCsoportok {
         int csoportEgy;  // the group + 1; 0 when the slot is empty
     };
 
-    std::size_t maszk;
+    // The slot a key's search starts at: the hash's low 32 bits scaled to the
+    // table's size (the high ones are the slot's mark).
+    std::size_t Kezdohely(std::uint64_t hasito) const {
+        return static_cast<std::size_t>(((hasito & 0xFFFFFFFFu) * helyekSzama) >> 32);
+    }
+
+    std::size_t helyekSzama;
     NagyTomb<Hely> helyek;
     NagyTomb<int> elso;       // first row of each group
     NagyTomb<int> meret;      // rows of each group
@@ -133,7 +144,7 @@ template <typename Egyenlo>
 std::size_t KulcsCsoportok::Keres(std::uint64_t hasito, std::uint64_t rovid,
                                   Egyenlo& egyenlo) const {
     const std::uint32_t jel = static_cast<std::uint32_t>(hasito >> 32);
-    std::size_t hely = static_cast<std::size_t>(hasito) & maszk;
+    std::size_t hely = Kezdohely(hasito);
     while (true) {
         const Hely& h = helyek[hely];
         if (h.csoportEgy == 0) return hely;
@@ -142,7 +153,7 @@ std::size_t KulcsCsoportok::Keres(std::uint64_t hasito, std::uint64_t rovid,
         } else if (h.jel == jel && h.rovid == kNemRovid && egyenlo(elso[h.csoportEgy - 1])) {
             return hely;
         }
-        hely = (hely + 1) & maszk;
+        if (++hely == helyekSzama) hely = 0;
     }
 }
 

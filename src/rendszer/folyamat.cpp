@@ -4,6 +4,9 @@
 
 #include "rendszer/kimeneti_fajl.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #ifndef _WIN32
 #include <fcntl.h>
 #include <unistd.h>
@@ -48,4 +51,11 @@ void FolyamatotElokeszit() {
 #endif
     Elkap(SIGINT);
     Elkap(SIGTERM);
+#if defined(__GLIBC__)
+    // Every block of 1 MiB or more gets a mapping of its own and goes back
+    // to the system when freed: a table's text or a replaced result never
+    // leaves its pages behind in the heap (the allocator would otherwise
+    // raise this limit after each such block).
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 }

@@ -72,6 +72,11 @@ void CellaVegek::Novel(std::size_t veg) {
 
 void CellaVegek::Atmeretez(std::size_t ujKapacitas, bool ujSzeles) {
     if (ujKapacitas > static_cast<std::size_t>(-1) / sizeof(std::uint64_t)) throw std::bad_alloc();
+    // Past 64 KiB the ends take a block of at least 4 MiB, which is mapped
+    // on its own and then grows without a copy; pages never written cost nothing.
+    constexpr std::size_t kKozepes = (std::size_t(64) << 10) / sizeof(std::uint32_t);
+    constexpr std::size_t kNagy = (std::size_t(4) << 20) / sizeof(std::uint32_t);
+    if (ujKapacitas > kKozepes && ujKapacitas < kNagy) ujKapacitas = kNagy;
     if (!ujSzeles) {
         // Growing the narrow ends: the block grows (in place where it can).
         szuk = static_cast<std::uint32_t*>(

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "containers/blokk_memoria.h"
+
 namespace {
 
 // The characters a value's scan must look at: the separators and the quote.
@@ -195,8 +197,14 @@ void Tabla::TablatKeszit(const std::string& szoveg, ElemzesNyoma& nyom) {
 void Tabla::Befejez(std::string&& szoveg, std::size_t hossz) {
     // The values now fill the text's first `hossz` bytes. A text much larger
     // than its values (a small table in a block's first room) gives its room back.
+    // A large text keeps its room, but the pages past its values go back to
+    // the system (their bytes were read and are never looked at again).
     szoveg.resize(hossz);
-    if (szoveg.capacity() - hossz > hossz + 4096) szoveg.shrink_to_fit();
+    if (szoveg.capacity() - hossz > hossz + 4096) {
+        szoveg.shrink_to_fit();
+    } else {
+        LapokatVisszaad(&szoveg[0] + hossz + 1, szoveg.capacity() - hossz - 1);
+    }
     ertekek = std::move(szoveg);
 }
 
