@@ -77,3 +77,22 @@ void* BlokkotNovel(void* hely, std::size_t regi, std::size_t uj) {
     BlokkotElenged(hely, regi);
     return ujHely;
 }
+
+void* BlokkotZsugorit(void* hely, std::size_t regi, std::size_t uj) noexcept {
+    if (uj == regi) return hely;
+#if defined(__linux__)
+    if (regi >= kNagyBlokk && uj >= kNagyBlokk) {
+        void* ujHely = mremap(hely, regi, uj, 0);
+        return ujHely == MAP_FAILED ? nullptr : ujHely;
+    }
+#endif
+    void* ujHely = nullptr;
+    try {
+        ujHely = BlokkotFoglal(uj);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    std::memcpy(ujHely, hely, uj);
+    BlokkotElenged(hely, regi);
+    return ujHely;
+}

@@ -24,4 +24,10 @@ void BlokkotElenged(void* hely, std::size_t bajt) noexcept;
 // REQUIRES: `hely` came from BlokkotFoglal with `regi` bytes; regi < uj.
 void* BlokkotNovel(void* hely, std::size_t regi, std::size_t uj);
 
+// A block of `uj` bytes holding the first `uj` bytes of `hely`, which is
+// released (a mapped block that stays large shrinks in place); nullptr, with
+// `hely` kept as it was, when the system cannot do it.
+// REQUIRES: `hely` came from BlokkotFoglal with `regi` bytes; 0 < uj <= regi.
+void* BlokkotZsugorit(void* hely, std::size_t regi, std::size_t uj) noexcept;
+
 #endif  // NATJOIN_CONTAINERS_BLOKK_MEMORIA_H_

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "table/tabla_epito.h"
+
 bool Betolto::FejlecetOlvas(Lista<std::string>& nevek) {
     const int VEGE = SzovegOlvaso::VEGE;
     // Everything up to the first '(' is ignored; then names separated by ','
@@ -64,50 +66,121 @@ void Betolto::Bovit(std::string& szoveg) const {
     szoveg.reserve(uj);
 }
 
-bool Betolto::KovetkezoTabla(std::string& szoveg) {
-    szoveg.clear();
+bool Betolto::BlokkotKezd() {
     if (c == SzovegOlvaso::VEGE) return false;
     if (sorvegek != nullptr) {
         sorvegek->Delete();
         blokkKezdete = olvaso.Olvasott() - 1;  // the block's first character is never a CR LF
     }
+    return true;
+}
+
+void Betolto::FejlecSor(std::string& szoveg) {
     if (szoveg.capacity() < kTartalek) szoveg.reserve(kTartalek);
-    // The first line of a block is its header and keeps its spaces; in data
-    // lines a space survives only inside single quotes. Every line feed
-    // becomes one space; the one that makes a blank line adds a second space
-    // and ends the block.
-    bool elsoSor = true;
+    // The first line of a block is its header and keeps its spaces.
+    while (c != SzovegOlvaso::VEGE) {
+        szoveg += static_cast<char>(c);
+        c = olvaso.Futam(szoveg, kMegallok.fejlec);
+        if (c == '\n') {
+            if (sorvegek != nullptr) sorvegek->Betesz(szoveg.size());
+            if (szoveg.capacity() - szoveg.size() < kTartalek) Bovit(szoveg);
+            szoveg += ' ';
+            return;
+        }
+    }
+}
+
+// Hands the data lines of a block to `cel` as text: in data lines a space
+// survives only inside single quotes, every line feed becomes one space, and
+// the one that makes a blank line adds a second space and ends the block;
+// " | " closes the text. `cel` takes single characters (Karakter), runs of
+// characters that need no rule of their own (Darab) and the end of each
+// line before its space (SorVege).
+template <typename Cel>
+void Betolto::AdatSorok(Cel& cel) {
     bool idezojelben = false;
     bool uresSor = false;
     while (!uresSor && c != SzovegOlvaso::VEGE) {
         if (c == ' ') {
-            if (elsoSor || idezojelben) szoveg += ' ';
+            if (idezojelben) cel.Karakter(' ');
         } else if (c != '\n') {
-            szoveg += static_cast<char>(c);
-            if (c == '\'' && !elsoSor) idezojelben = !idezojelben;
+            cel.Karakter(static_cast<char>(c));
+            if (c == '\'') idezojelben = !idezojelben;
         }
-        // The characters that need no rule of their own are copied as a run;
-        // the character before n is then the run's last, never a line feed.
-        const std::size_t elotte = szoveg.size();
-        const bool(&megallok)[256] = elsoSor       ? kMegallok.fejlec
-                                     : idezojelben ? kMegallok.idezett
-                                                   : kMegallok.adat;
-        const int n = c == '\n' ? olvaso.Kovetkezo() : olvaso.Futam(szoveg, megallok);
-        if (szoveg.size() != elotte) c = 'x';
-        if (n == '\n' && sorvegek != nullptr) sorvegek->Betesz(szoveg.size());
-        if (n == '\n' && szoveg.capacity() - szoveg.size() < kTartalek) Bovit(szoveg);
+        // The characters that need no rule of their own are handed on as a
+        // run; the character before n is then the run's last, never a line feed.
+        bool futam = false;
+        const int n = c == '\n' ? olvaso.Kovetkezo()
+                                : olvaso.Futam(idezojelben ? kMegallok.idezett : kMegallok.adat,
+                                               [&](const char* adat, std::size_t hossz) {
+                                                   cel.Darab(adat, hossz);
+                                                   futam = true;
+                                               });
+        if (futam) c = 'x';
+        if (n == '\n') cel.SorVege();
         if (n == '\n' && c == '\n') {
-            szoveg += ' ';
+            cel.Karakter(' ');
             uresSor = true;
         }
-        if (n == '\n' && !elsoSor) szoveg += ' ';
-        if (n == '\n' && elsoSor) {
-            szoveg += ' ';
-            elsoSor = false;
-        }
+        if (n == '\n') cel.Karakter(' ');
         c = n;
     }
     while (c == '\n') c = olvaso.Kovetkezo();
-    szoveg += " | ";
+    cel.Karakter(' ');
+    cel.Karakter('|');
+    cel.Karakter(' ');
+}
+
+namespace {
+
+// The block's text, kept whole.
+struct SzovegCel {
+    std::string& szoveg;
+    Lista<std::size_t>* sorvegek;
+    const Betolto& betolto;
+    void (Betolto::*bovit)(std::string&) const;
+    void Karakter(char c) { szoveg += c; }
+    void Darab(const char* adat, std::size_t hossz) { szoveg.append(adat, hossz); }
+    void SorVege() {
+        if (sorvegek != nullptr) sorvegek->Betesz(szoveg.size());
+        if (szoveg.capacity() - szoveg.size() < (std::size_t(1) << 16)) (betolto.*bovit)(szoveg);
+    }
+};
+
+// The block's values, straight into their table.
+struct EpitoCel {
+    TablaEpito& epito;
+    void Karakter(char c) { epito.Karakter(c); }
+    void Darab(const char* adat, std::size_t hossz) { epito.Darab(adat, hossz); }
+    void SorVege() {}
+};
+
+}  // namespace
+
+bool Betolto::KovetkezoTabla(std::string& szoveg) {
+    szoveg.clear();
+    if (!BlokkotKezd()) return false;
+    FejlecSor(szoveg);
+    SzovegCel cel{szoveg, sorvegek, *this, &Betolto::Bovit};
+    AdatSorok(cel);
+    return true;
+}
+
+bool Betolto::KovetkezoTabla(Tabla& tabla) {
+    if (!BlokkotKezd()) return false;
+    fejlec.clear();
+    FejlecSor(fejlec);
+    TablaEpito epito(tabla);
+    if (epito.Fejlec(fejlec)) {
+        EpitoCel cel{epito};
+        AdatSorok(cel);
+        epito.Vege();
+    } else {
+        // A header that goes on past its first line: the text is parsed whole.
+        SzovegCel cel{fejlec, sorvegek, *this, &Betolto::Bovit};
+        AdatSorok(cel);
+        tabla.TablatKeszit(fejlec);
+    }
+    if (fejlec.capacity() > (std::size_t(1) << 20)) std::string().swap(fejlec);
     return true;
 }

@@ -104,7 +104,7 @@ Tabla SzovegbolEpit(const JoinTerv& terv, const std::string& fejlec, MeretOr& me
     }
     szoveg += " |";
     Tabla eredmeny;
-    eredmeny.TablatKeszit(std::move(szoveg));
+    eredmeny.TablatKeszit(szoveg);
     return eredmeny;
 }
 

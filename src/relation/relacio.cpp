@@ -83,12 +83,9 @@ void Relacio::Betolt(Betolto& betolto) {
         const Bajtok& bajtok = BemenetBajtjai();
         Vegzetes(HELYTELEN_JOIN, HibaReszletek(bajtok.Adat(), bajtok.Hossz()).JoinFejlec());
     }
-    std::string szoveg;
-    while (betolto.KovetkezoTabla(szoveg)) {
-        // The table keeps its values in the block text's own bytes.
+    while (true) {
         Tabla tabla;
-        tabla.TablatKeszit(std::move(szoveg));
-        szoveg = std::string();
+        if (!betolto.KovetkezoTabla(tabla)) break;
         tablak.Betesz(std::move(tabla));
         ++tablakSzama;
     }

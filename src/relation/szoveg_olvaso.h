@@ -42,11 +42,18 @@ class SzovegOlvaso {
     // the end. The same as taking the characters one by one, only faster.
     // REQUIRES: `megallit` marks the CR.
     int Futam(std::string& cel, const bool (&megallit)[256]) {
+        return Futam(megallit,
+                     [&cel](const char* adat, std::size_t hossz) { cel.append(adat, hossz); });
+    }
+    // The same, handing the characters to `f(adat, hossz)` in one or more
+    // pieces (never an empty one) instead of appending them.
+    template <typename F>
+    int Futam(const bool (&megallit)[256], F f) {
         while (true) {
             if (poz == vege && !Tolt()) return VEGE;
             const char* kezdet = poz;
             while (poz != vege && !megallit[static_cast<unsigned char>(*poz)]) ++poz;
-            cel.append(kezdet, static_cast<std::size_t>(poz - kezdet));
+            if (poz != kezdet) f(kezdet, static_cast<std::size_t>(poz - kezdet));
             if (poz != vege) return Kovetkezo();
         }
     }

@@ -5,8 +5,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "containers/blokk_memoria.h"
-
 namespace {
 
 // The characters a value's scan must look at: the separators and the quote.
@@ -152,7 +150,7 @@ void Tabla::OszlopokatLetrehoz() {
 
 void Tabla::Foglal(std::size_t sorok, std::size_t bajt) {
     vegek.Foglal(sorok * std::size_t(oszlopokSzama));
-    ertekek.reserve(ertekek.size() + bajt);
+    ertekek.Foglal(bajt);
 }
 
 void Tabla::SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,
@@ -180,41 +178,15 @@ struct NemFigyel {
 
 }  // namespace
 
-void Tabla::TablatKeszit(const std::string& szoveg) { TablatKeszit(std::string(szoveg)); }
-
-void Tabla::TablatKeszit(std::string&& szoveg) {
+void Tabla::TablatKeszit(const std::string& szoveg) {
     NemFigyel figyelo;
-    const std::size_t hossz = Elemez(szoveg, figyelo);
-    Befejez(std::move(szoveg), hossz);
+    Elemez(szoveg, figyelo);
 }
 
-void Tabla::TablatKeszit(const std::string& szoveg, ElemzesNyoma& nyom) {
-    std::string masolat(szoveg);
-    const std::size_t hossz = Elemez(masolat, nyom);
-    Befejez(std::move(masolat), hossz);
-}
+void Tabla::TablatKeszit(const std::string& szoveg, ElemzesNyoma& nyom) { Elemez(szoveg, nyom); }
 
-void Tabla::Befejez(std::string&& szoveg, std::size_t hossz) {
-    // The values now fill the text's first `hossz` bytes. A text much larger
-    // than its values (a small table in a block's first room) gives its room back.
-    // A large text keeps its room, but the pages past its values go back to
-    // the system (their bytes were read and are never looked at again).
-    szoveg.resize(hossz);
-    if (szoveg.capacity() - hossz > hossz + 4096) {
-        szoveg.shrink_to_fit();
-    } else {
-        LapokatVisszaad(&szoveg[0] + hossz + 1, szoveg.capacity() - hossz - 1);
-    }
-    ertekek = std::move(szoveg);
-}
-
-// The parse reads the text once from the front and moves each value down to
-// the end of the values before it, so that the values end up back to back in
-// the text's first bytes; nothing ahead of the reading position is touched.
-template <typename Figyelo>
-std::size_t Tabla::Elemez(std::string& szoveg, Figyelo& figyelo) {
+bool Tabla::FejlecetElemez(const std::string& szoveg, std::size_t& p) {
     const std::size_t n = szoveg.size();
-    std::size_t p = 0;
     auto szokozoketAtlep = [&] {
         while (p < n && szoveg[p] == ' ') ++p;
     };
@@ -224,7 +196,7 @@ std::size_t Tabla::Elemez(std::string& szoveg, Figyelo& figyelo) {
         if (szoveg[p] != ' ') nev += szoveg[p];
         ++p;
     }
-    if (p >= n) return 0;
+    if (p >= n) return false;
 
     // The columns. The depth counts open parentheses; the ')' that brings it
     // to 0 closes the header. A cut-short column still gets its (partial)
@@ -260,38 +232,48 @@ std::size_t Tabla::Elemez(std::string& szoveg, Figyelo& figyelo) {
         tipus.Betesz(szoveg.substr(kezdet, p - kezdet));
     }
     OszlopokatLetrehoz();
-    if (fejCsonka) return 0;
+    if (fejCsonka) return false;
+    ++p;
+    return true;
+}
+
+template <typename Figyelo>
+void Tabla::Elemez(const std::string& szoveg, Figyelo& figyelo) {
+    const std::size_t n = szoveg.size();
+    std::size_t p = 0;
+    if (!FejlecetElemez(szoveg, p)) return;
+    auto szokozoketAtlep = [&] {
+        while (p < n && szoveg[p] == ' ') ++p;
+    };
 
     // The data: values filed by their first character, a row every
     // oszlopokSzama values. The quoted flag lives for the whole data part.
-    ++p;
     szokozoketAtlep();
     figyelo.AdatKezdet(p);
     bool idezett = false;
-    std::size_t hova = 0;  // where the next value goes
-    char* adat = &szoveg[0];
+    const char* adat = szoveg.data();
     vegek.Foglal(0);
-    while (true) {
-        if (p >= n) return hova;
+    while (p < n) {
         if (szoveg[p] == '|') {
             teljes = true;
-            return hova;
+            break;
         }
-        for (int oszlop = 0; oszlop < oszlopokSzama; ++oszlop) {
-            if (p >= n) return hova;
+        int oszlop = 0;
+        for (; oszlop < oszlopokSzama && p < n; ++oszlop) {
             const std::size_t kezdet = p;
             if (szoveg[p] == '\'') idezett = !idezett;
             ErtekVegere(szoveg, p, idezett);
-            if (p >= n) return hova;
+            if (p >= n) break;
             const std::size_t hossz = p - kezdet;
             figyelo.Ertek(sorokSzama, oszlop, szoveg, kezdet, hossz);
             if (hossz == 0 || adat[kezdet] != '\'') ++szamDarab[oszlop];
-            if (hova != kezdet) std::memmove(adat + hova, adat + kezdet, hossz);
-            hova += hossz;
-            vegek.Betesz(hova);
+            ertekek.Hozzaad(adat + kezdet, hossz);
+            vegek.Betesz(ertekek.Hossz());
             ++p;
         }
+        if (oszlop < oszlopokSzama) break;
         SortLezar();
         szokozoketAtlep();
     }
+    ertekek.Zsugorit();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "containers/bajt_tar.h"
 #include "containers/lista.h"
 #include "containers/szoveg_index.h"
 #include "table/cella_vegek.h"
@@ -80,8 +81,6 @@ class Tabla {
     // leaves the table incomplete (Teljes() is false).
     // REQUIRES: called once, on a table fresh from Tabla().
     void TablatKeszit(const std::string& szoveg);
-    // The same, keeping the values in the text's own bytes (no copy).
-    void TablatKeszit(std::string&& szoveg);
     // The same, telling `nyom` what the parse saw.
     void TablatKeszit(const std::string& szoveg, ElemzesNyoma& nyom);
 
@@ -94,8 +93,8 @@ class Tabla {
                      const Lista<std::string>& tipusok);
     // Files `ertek` by its first character: a quote sends it to the text list.
     void ErtekFelvesz(int oszlop, std::string_view ertek) {
-        ertekek.append(ertek.data(), ertek.size());
-        vegek.Betesz(ertekek.size());
+        ertekek.Hozzaad(ertek.data(), ertek.size());
+        vegek.Betesz(ertekek.Hossz());
         if (ertek.empty() || ertek[0] != '\'') ++szamDarab[oszlop];
     }
     // Room for `sorok` more rows of values taking `bajt` bytes in all.
@@ -138,7 +137,7 @@ class Tabla {
     // REQUIRES: Teljes(), 0 <= sor < getSorokSzama().
     void SortElohoz(int sor) const { vegek.Elohoz(std::size_t(sor) * std::size_t(oszlopokSzama)); }
     void ErtekeketElohoz(int sor) const {
-        CimetElohoz(ertekek.data() + vegek[std::size_t(sor) * std::size_t(oszlopokSzama)]);
+        CimetElohoz(ertekek.Adat() + vegek[std::size_t(sor) * std::size_t(oszlopokSzama)]);
     }
     // The values of the column's chosen list, each preceded by one space.
     std::string getOszlop(int oszlop) const;
@@ -157,7 +156,7 @@ class Tabla {
         }
     }
     // The bytes the values take, with their ends.
-    std::size_t Koltseg() const { return ertekek.capacity() + vegek.Bajtok(); }
+    std::size_t Koltseg() const { return ertekek.Kapacitas() + vegek.Bajtok(); }
     // What storing a value of `hossz` bytes costs, at least.
     static std::size_t CellaKoltseg(std::size_t hossz) { return hossz + CellaVegek::kBejegyzes; }
 
@@ -170,15 +169,18 @@ class Tabla {
     bool SzamOszlop(int oszlop) const { return szamosOszlopok[oszlop]; }
 
   private:
+    friend class TablaEpito;
     template <typename Figyelo>
-    std::size_t Elemez(std::string& szoveg, Figyelo& figyelo);
-    void Befejez(std::string&& szoveg, std::size_t hossz);
+    void Elemez(const std::string& szoveg, Figyelo& figyelo);
+    // Parses the header from `szoveg` and leaves `p` after its ")"; false
+    // when the text ends first (the table is then incomplete).
+    bool FejlecetElemez(const std::string& szoveg, std::size_t& p);
     void OszlopokatLetrehoz();
     void TombokotElenged() noexcept;
     static bool Idezett(std::string_view ertek) { return !ertek.empty() && ertek[0] == '\''; }
     std::string_view ErtekSzama(std::size_t k) const {
         const std::size_t kezdet = vegek[k];
-        return std::string_view(ertekek.data() + kezdet, vegek[k + 1] - kezdet);
+        return std::string_view(ertekek.Adat() + kezdet, vegek[k + 1] - kezdet);
     }
     // How many values column `oszlop` holds (its rows, and the last row when cut short).
     int OszlopErtekei(int oszlop) const;
@@ -190,7 +192,7 @@ class Tabla {
     Lista<std::string> attrib;
     Lista<std::string> tipus;
     // The values' bytes and where each ends.
-    std::string ertekek;
+    BajtTar ertekek;
     CellaVegek vegek;
     // Per column: how many of its values lie in its numeric list, and whether
     // its type text names the numeric list.

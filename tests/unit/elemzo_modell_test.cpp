@@ -150,4 +150,49 @@ TEST(ElemzoModellTest, ValueScanningFollowsItsRules) {
     }
 }
 
+// Everything a loaded table holds, as text.
+std::string TablaLeirasa(const Tabla& t) {
+    std::string leiras = t.getNev() + (t.Teljes() ? " whole" : " incomplete") + " rows " +
+                         std::to_string(t.getSorokSzama()) + ":";
+    for (int o = 0; o < t.getOszlopokSzama(); ++o) {
+        leiras += " [" + t.AttribNev(o) + "|" + t.TipusSzoveg(o) + "|" +
+                  (t.OszlopRendben(o) ? "sound" : "mixed") + "|" + t.getOszlop(o) + "]";
+    }
+    t.ErtekeketBejar([&](std::string_view ertek) { leiras += " <" + std::string(ertek) + ">"; });
+    return leiras;
+}
+
+// Loading a block as it is read gives the table that parsing its whole text
+// gives, wherever the header ends and whatever the data lines hold.
+TEST(ElemzoModellTest, LoadingAsReadGivesTheTableOfTheWholeText) {
+    std::mt19937 rng(13);
+    const std::string fejek[] = {
+        "T(a int, b char) ",      "T(a i)", "T(a int,\n b c)", "T(a i)x\n",
+        "T(a i, b c, c i)  \r\n", "T(a",    "T(a i) 'q'\n",    "T(a i)\n\n"};
+    const std::string abc = "ab1  ,,,'''|\n\n\r";
+    for (int kor = 0; kor < 30000; ++kor) {
+        std::string bemenet = "join(T)\n";
+        const int blokkok = 1 + rng() % 3;
+        for (int b = 0; b < blokkok; ++b) {
+            bemenet += fejek[rng() % 8] + "\n" + Veletlen(rng, abc, rng() % 50) + "\n\n";
+        }
+        if (rng() % 3 == 0) bemenet.resize(bemenet.size() - 1 - rng() % 3);
+        Betolto szovegkent(bemenet.data(), bemenet.size());
+        Betolto olvasva(bemenet.data(), bemenet.size());
+        Lista<std::string> nevek;
+        ASSERT_TRUE(szovegkent.FejlecetOlvas(nevek));
+        ASSERT_TRUE(olvasva.FejlecetOlvas(nevek));
+        std::string szoveg;
+        while (true) {
+            Tabla egeszbol;
+            Tabla kozben;
+            const bool van = szovegkent.KovetkezoTabla(szoveg);
+            ASSERT_EQ(olvasva.KovetkezoTabla(kozben), van) << bemenet;
+            if (!van) break;
+            egeszbol.TablatKeszit(szoveg);
+            ASSERT_EQ(TablaLeirasa(kozben), TablaLeirasa(egeszbol)) << bemenet;
+        }
+    }
+}
+
 }  // namespace

@@ -1,0 +1,90 @@
+#include "table/tabla_epito.h"
+
+#include <cstring>
+
+bool TablaEpito::Fejlec(const std::string& szoveg) {
+    std::size_t p = 0;
+    Tabla uj;
+    if (!uj.FejlecetElemez(szoveg, p)) return false;
+    while (p < szoveg.size() && szoveg[p] == ' ') ++p;
+    if (p != szoveg.size()) return false;
+    tabla = std::move(uj);
+    tabla.vegek.Foglal(0);
+    return true;
+}
+
+void TablaEpito::ErtekVege() {
+    const std::size_t vege = tabla.ertekek.Hossz();
+    tabla.vegek.Betesz(vege);
+    if (vege == ertekKezdete || tabla.ertekek.Adat()[ertekKezdete] != '\'')
+        ++tabla.szamDarab[oszlop];
+    if (++oszlop < tabla.oszlopokSzama) {
+        allapot = Allapot::ERTEK_ELEJE;
+        return;
+    }
+    tabla.SortLezar();
+    oszlop = 0;
+    allapot = Allapot::SOR_ELEJE;
+}
+
+// The states follow the parse of a whole text: a row begins after its spaces
+// (a bar there ends the data); a value ends at a comma or a space outside
+// quotes, which is dropped; every quote opens or closes a quoted part, in
+// which commas and spaces belong to the value.
+void TablaEpito::Karakter(char c) {
+    switch (allapot) {
+        case Allapot::KESZ:
+            return;
+        case Allapot::SOR_ELEJE:
+            if (c == ' ') return;
+            if (c == '|') {
+                tabla.teljes = true;
+                allapot = Allapot::KESZ;
+                return;
+            }
+            [[fallthrough]];
+        case Allapot::ERTEK_ELEJE:
+            ertekKezdete = tabla.ertekek.Hossz();
+            [[fallthrough]];
+        case Allapot::ERTEKBEN:
+            if (c == ',' || c == ' ') {
+                ErtekVege();
+                return;
+            }
+            tabla.ertekek.Hozzaad(c);
+            allapot = c == '\'' ? Allapot::IDEZETT : Allapot::ERTEKBEN;
+            return;
+        case Allapot::IDEZETT:
+            tabla.ertekek.Hozzaad(c);
+            if (c == '\'') allapot = Allapot::ERTEKBEN;
+            return;
+    }
+}
+
+void TablaEpito::Darab(const char* adat, std::size_t hossz) {
+    const char* const vege = adat + hossz;
+    while (adat != vege && allapot != Allapot::KESZ) {
+        if (allapot == Allapot::IDEZETT) {
+            // No quote in the run: all of it belongs to the quoted part.
+            tabla.ertekek.Hozzaad(adat, static_cast<std::size_t>(vege - adat));
+            return;
+        }
+        if (allapot != Allapot::ERTEKBEN) {
+            // A value begins (or a bar ends the data, or a comma files an empty value).
+            Karakter(*adat++);
+            continue;
+        }
+        const void* vesszo = std::memchr(adat, ',', static_cast<std::size_t>(vege - adat));
+        const char* meddig = vesszo != nullptr ? static_cast<const char*>(vesszo) : vege;
+        tabla.ertekek.Hozzaad(adat, static_cast<std::size_t>(meddig - adat));
+        if (meddig == vege) return;
+        ErtekVege();
+        adat = meddig + 1;
+    }
+}
+
+void TablaEpito::Vege() {
+    // A text that ends inside a row: the value begun is not filed.
+    if (allapot != Allapot::KESZ) tabla.ertekek.Levag(tabla.vegek[tabla.vegek.Ertekek()]);
+    tabla.ertekek.Zsugorit();
+}
