@@ -9,6 +9,7 @@
 #include "relation/join_terv.h"
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
+#include "rendszer/hatter_iras.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/szoveg_mod.h"
 #include "rendszer/vegzetes.h"
@@ -20,9 +21,14 @@ namespace {
 // before that piece is echoed. A piece too long for the buffer (a long cell,
 // the input's copy) goes out from where it lies. Once the console cannot be
 // written (a closed pipe), the echo stops and the file is still completed.
+// A full buffer is written in the background while the other one fills.
 class KettosKimenet {
   public:
-    explicit KettosKimenet(KimenetiFajl& fajl) : fajl(fajl), puffer(new char[KAPACITAS]) {}
+    explicit KettosKimenet(KimenetiFajl& fajl)
+        : fajl(fajl),
+          pufferek(new char[2 * KAPACITAS]),
+          puffer(pufferek.get()),
+          hatter(&KettosKimenet::Kiiro, this) {}
     KettosKimenet(const KettosKimenet&) = delete;
     KettosKimenet& operator=(const KettosKimenet&) = delete;
 
@@ -30,11 +36,12 @@ class KettosKimenet {
     void Ir(const char* adat, std::size_t hossz) {
         if (hossz >= KORLAT) {
             Kiir();
-            Kuld(adat, hossz);
+            // The piece may not outlive this call: it is written before the return.
+            if (!hatter.Atad(adat, hossz) || !hatter.Var()) IrasiHiba();
             return;
         }
         if (hossz > KAPACITAS - meret) Kiir();
-        std::memcpy(puffer.get() + meret, adat, hossz);
+        std::memcpy(puffer + meret, adat, hossz);
         meret += hossz;
     }
     void Ir(std::string_view szoveg) { Ir(szoveg.data(), szoveg.size()); }
@@ -46,7 +53,7 @@ class KettosKimenet {
             Ir(resz);
             return;
         }
-        char* cel = puffer.get() + meret;
+        char* cel = puffer + meret;
         const char* forras = resz.data();
         if (n >= 16) {
             std::uint64_t d[4];
@@ -91,30 +98,38 @@ class KettosKimenet {
         Ir('\n');
         if (meret >= KORLAT) Kiir();
     }
+    // Hands the buffer to the background and goes on in the other one.
     void Kiir() {
-        Kuld(puffer.get(), meret);
+        if (meret == 0) return;
+        if (!hatter.Atad(puffer, meret)) IrasiHiba();
+        puffer = puffer == pufferek.get() ? pufferek.get() + KAPACITAS : pufferek.get();
         meret = 0;
+    }
+    // Writes what is left and waits until everything is written.
+    void Befejez() {
+        Kiir();
+        if (!hatter.Var()) IrasiHiba();
     }
 
     // The file already holds the input's copy: it is read back for the
     // console alone. A write of the copy that failed ends the run here.
     void MasolatotVisszhangoz() {
         if (fajl.Hibas()) IrasiHiba();
-        Kiir();
+        Befejez();
         std::size_t honnan = 0;
         while (true) {
-            const long long kapott = fajl.Visszaolvas(honnan, puffer.get(), KAPACITAS);
+            const long long kapott = fajl.Visszaolvas(honnan, puffer, KAPACITAS);
             if (kapott < 0) IrasiHiba();
             if (kapott == 0) break;
             honnan += static_cast<std::size_t>(kapott);
-            if (std::cout) std::cout.write(puffer.get(), static_cast<std::streamsize>(kapott));
+            if (std::cout) std::cout.write(puffer, static_cast<std::streamsize>(kapott));
         }
     }
 
   private:
     // Pieces go out at KORLAT bytes or more; the buffer holds twice that, so
     // a piece shorter than KORLAT always fits after a flush.
-    static constexpr std::size_t KORLAT = 1 << 16;
+    static constexpr std::size_t KORLAT = 1 << 19;
     static constexpr std::size_t KAPACITAS = 2 * KORLAT;
 
     [[noreturn]] void IrasiHiba() {
@@ -125,15 +140,19 @@ class KettosKimenet {
                                                          "was left as it was"));
     }
 
-    void Kuld(const char* adat, std::size_t hossz) {
-        if (hossz == 0) return;
-        if (!fajl.Ir(adat, hossz)) IrasiHiba();
+    // One piece to the file, then to the console (in the background).
+    static bool Kiiro(void* cel, const char* adat, std::size_t hossz) {
+        KettosKimenet& k = *static_cast<KettosKimenet*>(cel);
+        if (!k.fajl.Ir(adat, hossz)) return false;
         if (std::cout) std::cout.write(adat, static_cast<std::streamsize>(hossz));
+        return true;
     }
 
     KimenetiFajl& fajl;
-    std::unique_ptr<char[]> puffer;
+    std::unique_ptr<char[]> pufferek;  // two buffers of KAPACITAS
+    char* puffer;                      // the one being filled
     std::size_t meret = 0;
+    HatterIras hatter;
 };
 
 }  // namespace
@@ -207,7 +226,7 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
             kimenet.SorVege();
         }
     }
-    kimenet.Kiir();
+    kimenet.Befejez();
     if (!ki.Lezar()) {
         Vegzetes(FAJL_IRAS_HIBA, "cannot finish the output file \"" + kimenetNev +
                                      "\": " + RendszerOka(ki.Hibakod()) +

@@ -40,7 +40,7 @@ constexpr int kKotegMeret = 64;
 }  // namespace
 
 JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok)
-    : a(a), b(b), csoportok(b.getSorokSzama()), csoportA(std::size_t(a.getSorokSzama()) + 1) {
+    : a(a), b(b), csoportok(b.getSorokSzama()), elsoB(std::size_t(a.getSorokSzama()) + 1) {
     const int kozosek = azonosAttribok.Elemszam();
     const int oszlopokB = b.getOszlopokSzama();
     std::unique_ptr<int[]> kozosA(new int[kozosek + 1]);
@@ -87,10 +87,13 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azo
         }
         for (int i = 0; i < darab; ++i) {
             const int sor = eleje + i;
-            const int csoport = csoportok.Csoport(koteg[i].hasito, koteg[i].rovid, [&](int sorB) {
+            bool egyetlen = false;
+            auto egyenlo = [&](int sorB) {
                 return KulcsEgyenlo(a, sor, kozosA.get(), b, sorB, kozosB.get(), kozosek);
-            });
-            csoportA[sor] = csoport;
+            };
+            const int csoport =
+                csoportok.Csoport(koteg[i].hasito, koteg[i].rovid, egyenlo, egyetlen);
+            elsoB[sor] = csoport >= 0 && egyetlen ? -2 - csoport : csoport;
             if (csoport >= 0) ++talalatok;
         }
     }
@@ -101,7 +104,7 @@ long long JoinTerv::Parok() const {
     if (parok < 0) {
         parok = 0;
         for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
-            if (csoportA[sorA] >= 0) parok += csoportok.Meret(csoportA[sorA]);
+            if (elsoB[sorA] != -1) parok += csoportok.Meret(ElsoB(sorA));
         }
     }
     return parok;
@@ -115,11 +118,10 @@ void JoinTerv::CsoportSzovegetEpit() {
     csoportVegek.reset(new std::size_t[sorokB + 1]);
     int helyek = 0;
     for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
-        const int csoport = csoportA[sorA];
+        const int csoport = ElsoB(sorA);
         if (csoport < 0 || csoportElso[csoport] >= 0) continue;
         csoportElso[csoport] = helyek;
-        for (int sorB = csoportok.ElsoSor(csoport); sorB >= 0;
-             sorB = csoportok.KovetkezoSor(sorB)) {
+        for (int sorB = csoport; sorB >= 0; sorB = csoportok.KovetkezoSor(sorB)) {
             for (int k = 0; k < maradoB; ++k) {
                 csoportSzoveg += CellaB(sorB, k);
                 csoportSzoveg += ' ';

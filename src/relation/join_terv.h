@@ -28,8 +28,8 @@ class JoinTerv {
     const Tabla& B() const { return b; }
     // The first B row paired with A row `sorA`, or -1 when it pairs with none.
     int ElsoB(int sorA) const {
-        const int csoport = csoportA[sorA];
-        return csoport < 0 ? -1 : csoportok.ElsoSor(csoport);
+        const int elso = elsoB[sorA];
+        return elso >= -1 ? elso : -2 - elso;
     }
     // The next B row paired with the same A row after `sorB`, or -1.
     int KovetkezoB(int sorB) const { return csoportok.KovetkezoSor(sorB); }
@@ -58,15 +58,15 @@ class JoinTerv {
         for (int sorA = 0; sorA < sorokA; ++sorA) {
             // A's partners lie anywhere in B: what the rows a little ahead
             // will read is fetched in stages, each once the one before is in.
-            if (sorA + 24 < sorokA && csoportA[sorA + 24] >= 0)
-                csoportok.ElsotElohoz(csoportA[sorA + 24]);
-            if (sorA + 12 < sorokA && csoportA[sorA + 12] >= 0)
-                b.SortElohoz(csoportok.ElsoSor(csoportA[sorA + 12]));
-            if (sorA + 6 < sorokA && csoportA[sorA + 6] >= 0)
-                b.ErtekeketElohoz(csoportok.ElsoSor(csoportA[sorA + 6]));
-            int sorB = ElsoB(sorA);
-            if (sorB < 0 || Eltunik(sorA)) continue;
-            for (; sorB >= 0; sorB = csoportok.KovetkezoSor(sorB)) f(sorA, sorB);
+            if (sorA + 12 < sorokA && elsoB[sorA + 12] != -1) b.SortElohoz(ElsoB(sorA + 12));
+            if (sorA + 6 < sorokA && elsoB[sorA + 6] != -1) b.ErtekeketElohoz(ElsoB(sorA + 6));
+            const int elso = elsoB[sorA];
+            if (elso == -1 || Eltunik(sorA)) continue;
+            if (elso < -1) {
+                f(sorA, -2 - elso);
+                continue;
+            }
+            for (int sorB = elso; sorB >= 0; sorB = csoportok.KovetkezoSor(sorB)) f(sorA, sorB);
         }
     }
 
@@ -87,7 +87,9 @@ class JoinTerv {
     int maradoB = 0;
     std::unique_ptr<int[]> maradoOszlopB;
     KulcsCsoportok csoportok;
-    NagyTomb<int> csoportA;  // the group of each A row, or -1
+    // Each A row's first partner in B: -1 when it has none, -2 - the row
+    // when that row is its only partner.
+    NagyTomb<int> elsoB;
     // Per group, where its partners' text starts in `csoportSzoveg` and
     // where each of them ends (csoportVegek, from csoportElso[group]).
     std::string csoportSzoveg;
@@ -102,7 +104,7 @@ template <typename F>
 void JoinTerv::SorokCsoportonkent(F f) {
     if (!csoportVegek) CsoportSzovegetEpit();
     for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
-        const int csoport = csoportA[sorA];
+        const int csoport = ElsoB(sorA);
         if (csoport < 0 || Eltunik(sorA)) continue;
         const int elso = csoportElso[csoport];
         const std::size_t kezdet = elso == 0 ? 0 : csoportVegek[elso - 1];

@@ -12,7 +12,8 @@
 // copy of a key: the caller hashes keys (KulcsHasito) and tells, for a row
 // already grouped, whether its key equals the one looked up, so collisions
 // never merge groups. A key of at most 7 bytes may also be given whole
-// (Rovid), and is then compared in the hash table alone.
+// (Rovid), and is then compared in the hash table alone. A group is known by
+// its first row.
 class KulcsCsoportok {
   public:
     static constexpr std::uint64_t kNemRovid = ~std::uint64_t(0);
@@ -27,10 +28,11 @@ class KulcsCsoportok {
     // REQUIRES: rows are added once each, ascending.
     template <typename Egyenlo>
     void Hozzaad(int sor, std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo);
-    // The group of the key with this hash and short form, or -1 when no row
-    // has that key; `egyenlo(sor)` tells whether row `sor` has that key.
+    // The group (its first row) of the key with this hash and short form, or
+    // -1 when no row has that key; `egyenlo(sor)` tells whether row `sor` has
+    // that key. `egyetlen` tells whether the group has only that row.
     template <typename Egyenlo>
-    int Csoport(std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo) const;
+    int Csoport(std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo, bool& egyetlen) const;
     // Fetches the hash table's slot of `hasito` into the cache ahead of use.
     void Elohoz(std::uint64_t hasito) const {
 #if defined(__GNUC__)
@@ -39,21 +41,12 @@ class KulcsCsoportok {
         (void)hasito;
 #endif
     }
-    // Fetches where group `csoport`'s first row is noted into the cache.
-    void ElsotElohoz(int csoport) const {
-#if defined(__GNUC__)
-        __builtin_prefetch(&elso[csoport]);
-#else
-        (void)csoport;
-#endif
-    }
     // Frees what only adding and looking up need; the groups stay readable.
     void KeresesVege() {
         helyek.Foglal(0);
         utolso.Foglal(0);
     }
-    // The first row of group `csoport`, and how many rows it has.
-    int ElsoSor(int csoport) const { return elso[csoport]; }
+    // How many rows group `csoport` has.
     int Meret(int csoport) const { return meret[csoport]; }
     // How many groups there are.
     int Csoportok() const { return csoportokSzama; }
@@ -80,8 +73,12 @@ class KulcsCsoportok {
     struct Hely {
         std::uint64_t rovid;
         std::uint32_t jel;
-        int csoportEgy;  // the group + 1; 0 when the slot is empty
+        // The group's first row + 1 (0 when the slot is empty), and kTobb
+        // once the group has a second row.
+        std::uint32_t csoport;
     };
+    static constexpr std::uint32_t kTobb = std::uint32_t(1) << 31;
+    static int Elso(std::uint32_t csoport) { return static_cast<int>(csoport & ~kTobb) - 1; }
 
     // The slot a key's search starts at: the hash's low 32 bits scaled to the
     // table's size (the high ones are the slot's mark).
@@ -91,7 +88,6 @@ class KulcsCsoportok {
 
     std::size_t helyekSzama;
     NagyTomb<Hely> helyek;
-    NagyTomb<int> elso;       // first row of each group
     NagyTomb<int> meret;      // rows of each group
     NagyTomb<int> utolso;     // last row of each group
     NagyTomb<int> kovetkezo;  // next row in the same group
@@ -147,10 +143,10 @@ std::size_t KulcsCsoportok::Keres(std::uint64_t hasito, std::uint64_t rovid,
     std::size_t hely = Kezdohely(hasito);
     while (true) {
         const Hely& h = helyek[hely];
-        if (h.csoportEgy == 0) return hely;
+        if (h.csoport == 0) return hely;
         if (rovid != kNemRovid) {
             if (h.rovid == rovid) return hely;
-        } else if (h.jel == jel && h.rovid == kNemRovid && egyenlo(elso[h.csoportEgy - 1])) {
+        } else if (h.jel == jel && h.rovid == kNemRovid && egyenlo(Elso(h.csoport))) {
             return hely;
         }
         if (++hely == helyekSzama) hely = 0;
@@ -161,22 +157,27 @@ template <typename Egyenlo>
 void KulcsCsoportok::Hozzaad(int sor, std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo) {
     const std::size_t hely = Keres(hasito, rovid, egyenlo);
     kovetkezo[sor] = -1;
-    int csoport = helyek[hely].csoportEgy - 1;
-    if (csoport >= 0) {
+    Hely& h = helyek[hely];
+    if (h.csoport != 0) {
+        const int csoport = Elso(h.csoport);
+        h.csoport |= kTobb;
         kovetkezo[utolso[csoport]] = sor;
         utolso[csoport] = sor;
         ++meret[csoport];
         return;
     }
-    csoport = csoportokSzama++;
-    helyek[hely] = {rovid, static_cast<std::uint32_t>(hasito >> 32), csoport + 1};
-    elso[csoport] = utolso[csoport] = sor;
-    meret[csoport] = 1;
+    ++csoportokSzama;
+    h = {rovid, static_cast<std::uint32_t>(hasito >> 32), static_cast<std::uint32_t>(sor) + 1};
+    utolso[sor] = sor;
+    meret[sor] = 1;
 }
 
 template <typename Egyenlo>
-int KulcsCsoportok::Csoport(std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo) const {
-    return helyek[Keres(hasito, rovid, egyenlo)].csoportEgy - 1;
+int KulcsCsoportok::Csoport(std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo,
+                            bool& egyetlen) const {
+    const std::uint32_t csoport = helyek[Keres(hasito, rovid, egyenlo)].csoport;
+    egyetlen = (csoport & kTobb) == 0;
+    return Elso(csoport);
 }
 
 #endif  // NATJOIN_RELATION_KULCS_CSOPORTOK_H_
