@@ -81,10 +81,10 @@ std::string Futtat(const std::string& be, const std::string& ki, bool atmenetibe
 TEST(KimenetiFajlTest, AWriteFailingAtAnyPieceLeavesTheOldOutputAsItWas) {
     MunkaMappa mappa;
     std::string bemenet = "join(A, B)\n\nA(k int, v char(20))\n";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 60000; ++i)
         bemenet += std::to_string(i) + ", 'first " + std::to_string(i) + "'\n";
     bemenet += "\nB(k int, w char(20))\n";
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 60000; ++i)
         bemenet += std::to_string(i) + ", 'second " + std::to_string(i) + "'\n";
     const std::string be = mappa.Ut("in.txt");
     const std::string ki = mappa.Ut("out.txt");
