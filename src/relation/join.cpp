@@ -137,6 +137,22 @@ Tabla CellakbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
     return eredmeny;
 }
 
+// The result table as pairs of row numbers, its cells left where they are.
+Tabla ParokbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
+                   const Lista<std::string>& tipusok, MeretOr& meretOr) {
+    const std::uint64_t koltseg = Tabla::ParKoltseg(terv.A(), terv.B());
+    int sorok = 0;
+    terv.EredmenySorok([&](int, int) {
+        meretOr.Sor(koltseg);
+        ++sorok;
+    });
+    Tabla eredmeny;
+    eredmeny.SemaBeallit("result", attribok, tipusok);
+    eredmeny.Parokat(terv.A(), terv.B(), terv.MaradoOszlopok(), terv.MaradoB(), sorok);
+    terv.EredmenySorok([&](int sorA, int sorB) { eredmeny.Par(sorA, sorB); });
+    return eredmeny;
+}
+
 }  // namespace
 
 void Relacio::TablatEllenoriz(int pozicio, bool semaIs) const {
@@ -267,9 +283,20 @@ void Relacio::Join() {
         }
         const std::uint64_t keret = MemoriaKeret();
         const std::uint64_t foglalt = bemenetKoltseg + elozoKoltseg;
-        MeretOr meretOr(keret > foglalt ? keret - foglalt : 0, MenetNeve(menet, nevA, nevB));
-        Tabla eredmeny = pontos ? CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr)
-                                : SzovegbolEpit(*terv, fejlec, meretOr);
+        // Whatever the input takes, a result may take a sixteenth of the
+        // budget: a small result never fails for the input's size alone.
+        std::uint64_t szabad = keret > foglalt ? keret - foglalt : 0;
+        if (szabad < keret / 16) szabad = keret / 16;
+        MeretOr meretOr(szabad, MenetNeve(menet, nevA, nevB));
+        // A result whose tables are input tables or such results is kept as
+        // pairs of their rows: those tables stay for the whole run.
+        auto forras = [this](int pos) {
+            return pos < bemenetiTablak || tablak.LekerdezRef(pos).Parokbol();
+        };
+        Tabla eredmeny = !pontos ? SzovegbolEpit(*terv, fejlec, meretOr)
+                         : forras(posA) && forras(posB)
+                             ? ParokbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr)
+                             : CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr);
         elozoKoltseg = meretOr.Osszes();
         terv.reset();
         // The new result takes the previous one's place at the end of tablak.

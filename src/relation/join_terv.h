@@ -36,6 +36,8 @@ class JoinTerv {
     // B's cells that a result row keeps, in B's column order.
     int MaradoB() const { return maradoB; }
     std::string_view CellaB(int sorB, int k) const { return b.Ertek(sorB, maradoOszlopB[k]); }
+    // B's columns that a result row keeps (MaradoB of them).
+    const int* MaradoOszlopok() const { return maradoOszlopB.get(); }
 
     // How many pairs match, and whether there is one.
     long long Parok() const;

@@ -69,6 +69,16 @@ Tabla::Tabla(const Tabla& masik)
         delete[] szamDarab;
         throw;
     }
+    if (masik.nezet) {
+        // A copy holds its own cells: it may outlive the tables the pairs come from.
+        const int sorok = sorokSzama;
+        sorokSzama = 0;
+        Foglal(std::size_t(sorok), 0);
+        for (int sor = 0; sor < sorok; ++sor) {
+            for (int o = 0; o < oszlopokSzama; ++o) ErtekFelvesz(o, masik.nezet->Ertek(sor, o));
+            SortLezar();
+        }
+    }
 }
 
 Tabla::Tabla(Tabla&& masik) noexcept
@@ -78,6 +88,7 @@ Tabla::Tabla(Tabla&& masik) noexcept
       vegek(std::move(masik.vegek)),
       szamDarab(masik.szamDarab),
       szamosOszlopok(masik.szamosOszlopok),
+      nezet(std::move(masik.nezet)),
       valasztottak(masik.valasztottak),
       oszlopokSzama(masik.oszlopokSzama),
       sorokSzama(masik.sorokSzama),
@@ -106,6 +117,7 @@ Tabla& Tabla::operator=(Tabla&& masik) noexcept {
     vegek = std::move(masik.vegek);
     szamDarab = masik.szamDarab;
     szamosOszlopok = masik.szamosOszlopok;
+    nezet = std::move(masik.nezet);
     valasztottak = masik.valasztottak;
     oszlopokSzama = masik.oszlopokSzama;
     sorokSzama = masik.sorokSzama;
@@ -126,6 +138,7 @@ Tabla& Tabla::operator=(Tabla&& masik) noexcept {
 Tabla::~Tabla() { TombokotElenged(); }
 
 void Tabla::TombokotElenged() noexcept {
+    nezet.reset();
     if (valasztottak != nullptr) {
         for (int i = 0; i < oszlopokSzama; ++i) delete[] valasztottak[i];
         delete[] valasztottak;
@@ -151,6 +164,57 @@ void Tabla::OszlopokatLetrehoz() {
 void Tabla::Foglal(std::size_t sorok, std::size_t bajt) {
     vegek.Foglal(sorok * std::size_t(oszlopokSzama));
     ertekek.Foglal(bajt);
+}
+
+void Tabla::Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int marado, int parok) {
+    // The sources are the tables whose cells the rows show: a table of pairs
+    // passes on its own sources, so that no source is itself made of pairs.
+    const int forrasokA = a.nezet ? a.nezet->forrasokSzama : 1;
+    const int forrasokB = b.nezet ? b.nezet->forrasokSzama : 1;
+    std::unique_ptr<Nezet> uj(new Nezet);
+    uj->forrasokSzama = forrasokA + forrasokB;
+    uj->forrasok.reset(new const Tabla*[std::size_t(uj->forrasokSzama)]);
+    uj->sorok.reset(new NagyTomb<int>[std::size_t(uj->forrasokSzama)]);
+    for (int f = 0; f < uj->forrasokSzama; ++f) {
+        const bool aResze = f < forrasokA;
+        const Tabla& t = aResze ? a : b;
+        const int tf = aResze ? f : f - forrasokA;
+        uj->forrasok[f] = t.nezet ? t.nezet->forrasok[tf] : &t;
+        uj->sorok[f].Foglal(std::size_t(parok) + 1);
+    }
+    uj->oszlopForras.reset(new int[std::size_t(oszlopokSzama) + 1]);
+    uj->forrasOszlop.reset(new int[std::size_t(oszlopokSzama) + 1]);
+    for (int o = 0; o < oszlopokSzama; ++o) {
+        const bool aResze = o < a.oszlopokSzama;
+        const Tabla& t = aResze ? a : b;
+        const int to = aResze ? o : maradoB[o - a.oszlopokSzama];
+        uj->oszlopForras[o] = (aResze ? 0 : forrasokA) + (t.nezet ? t.nezet->oszlopForras[to] : 0);
+        uj->forrasOszlop[o] = t.nezet ? t.nezet->forrasOszlop[to] : to;
+    }
+    (void)marado;
+    uj->a = &a;
+    uj->b = &b;
+    uj->forrasokA = forrasokA;
+    nezet = std::move(uj);
+}
+
+void Tabla::Par(int sorA, int sorB) {
+    Nezet& n = *nezet;
+    const std::size_t sor = std::size_t(sorokSzama);
+    for (int f = 0; f < n.forrasokSzama; ++f) {
+        const bool aResze = f < n.forrasokA;
+        const Tabla& t = aResze ? *n.a : *n.b;
+        const int s = aResze ? sorA : sorB;
+        n.sorok[f][sor] =
+            t.nezet ? t.nezet->sorok[aResze ? f : f - n.forrasokA][std::size_t(s)] : s;
+    }
+    SortLezar();
+}
+
+std::size_t Tabla::ParKoltseg(const Tabla& a, const Tabla& b) {
+    const int forrasok =
+        (a.nezet ? a.nezet->forrasokSzama : 1) + (b.nezet ? b.nezet->forrasokSzama : 1);
+    return std::size_t(forrasok) * sizeof(int);
 }
 
 void Tabla::SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,

@@ -2,11 +2,13 @@
 #define NATJOIN_TABLE_TABLA_H_
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "containers/bajt_tar.h"
 #include "containers/lista.h"
+#include "containers/nagy_tomb.h"
 #include "containers/szoveg_index.h"
 #include "table/cella_vegek.h"
 
@@ -130,13 +132,17 @@ class Tabla {
     // The cell of row `sor` in column `oszlop`, unchecked.
     // REQUIRES: Teljes(), OszlopRendben(oszlop), 0 <= sor < getSorokSzama().
     std::string_view Ertek(int sor, int oszlop) const {
+        if (nezet) return nezet->Ertek(sor, oszlop);
         return ErtekSzama(std::size_t(sor) * std::size_t(oszlopokSzama) + std::size_t(oszlop));
     }
     // Fetch into the cache ahead of use: where row `sor`'s values end, and
     // (once that is at hand) the values themselves.
     // REQUIRES: Teljes(), 0 <= sor < getSorokSzama().
-    void SortElohoz(int sor) const { vegek.Elohoz(std::size_t(sor) * std::size_t(oszlopokSzama)); }
+    void SortElohoz(int sor) const {
+        if (!nezet) vegek.Elohoz(std::size_t(sor) * std::size_t(oszlopokSzama));
+    }
     void ErtekeketElohoz(int sor) const {
+        if (nezet) return;
         CimetElohoz(ertekek.Adat() + vegek[std::size_t(sor) * std::size_t(oszlopokSzama)]);
     }
     // The values of the column's chosen list, each preceded by one space.
@@ -146,6 +152,17 @@ class Tabla {
     // then the text list.
     template <typename F>
     void ErtekeketBejar(F f) const {
+        if (nezet) {
+            for (int o = 0; o < oszlopokSzama; ++o) {
+                for (bool szovegek : {false, true}) {
+                    for (int sor = 0; sor < sorokSzama; ++sor) {
+                        const std::string_view ertek = Ertek(sor, o);
+                        if (Idezett(ertek) == szovegek) f(ertek);
+                    }
+                }
+            }
+            return;
+        }
         for (int o = 0; o < oszlopokSzama; ++o) {
             for (bool szovegek : {false, true}) {
                 for (std::size_t k = std::size_t(o); k < vegek.Ertekek(); k += oszlopokSzama) {
@@ -156,9 +173,26 @@ class Tabla {
         }
     }
     // The bytes the values take, with their ends.
-    std::size_t Koltseg() const { return ertekek.Kapacitas() + vegek.Bajtok(); }
+    std::size_t Koltseg() const {
+        return ertekek.Kapacitas() + vegek.Bajtok() + (nezet ? nezet->Koltseg(sorokSzama) : 0);
+    }
     // What storing a value of `hossz` bytes costs, at least.
     static std::size_t CellaKoltseg(std::size_t hossz) { return hossz + CellaVegek::kBejegyzes; }
+
+    // A table whose rows are pairs of rows of `a` and `b` (a join's result):
+    // its columns are a's, then b's columns `maradoB[0..marado)`. It holds only
+    // the pairs' row numbers: the cells stay where they are, and a table made
+    // of such pairs reaches the cells of the tables they came from.
+    // REQUIRES: SemaBeallit with the matching schema and no row yet; a and b
+    // are complete with sound columns, and the tables whose cells they show
+    // outlive this one; then Parokat once with the pairs' count, and Par
+    // for each pair in order.
+    void Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int marado, int parok);
+    void Par(int sorA, int sorB);
+    // What one row of such a table of pairs costs.
+    static std::size_t ParKoltseg(const Tabla& a, const Tabla& b);
+    // True iff the table holds pairs of rows of other tables.
+    bool Parokbol() const { return nezet != nullptr; }
 
     // Attribute name and type text of a column without copying the lists.
     // REQUIRES: 0 <= oszlop < getOszlopokSzama().
@@ -170,6 +204,30 @@ class Tabla {
 
   private:
     friend class TablaEpito;
+    // The rows of a table of pairs: per source table, the row number of
+    // every row; per column, its source and the column there.
+    struct Nezet {
+        int forrasokSzama = 0;
+        std::unique_ptr<const Tabla*[]> forrasok;
+        std::unique_ptr<NagyTomb<int>[]> sorok;
+        std::unique_ptr<int[]> oszlopForras;
+        std::unique_ptr<int[]> forrasOszlop;
+        // While the pairs are filled in: the two tables paired, and how many
+        // of the sources come from the first.
+        const Tabla* a = nullptr;
+        const Tabla* b = nullptr;
+        int forrasokA = 0;
+        std::string_view Ertek(int sor, int oszlop) const {
+            const int f = oszlopForras[oszlop];
+            return forrasok[f]->Ertek(sorok[f][std::size_t(sor)], forrasOszlop[oszlop]);
+        }
+        std::size_t Koltseg(int sorokSzama) const {
+            return std::size_t(forrasokSzama) * std::size_t(sorokSzama) * sizeof(int);
+        }
+    };
+    // Makes this table of pairs an ordinary one (its cells copied).
+    void Kitolt();
+
     template <typename Figyelo>
     void Elemez(const std::string& szoveg, Figyelo& figyelo);
     // Parses the header from `szoveg` and leaves `p` after its ")"; false
@@ -186,6 +244,7 @@ class Tabla {
     int OszlopErtekei(int oszlop) const;
     // How many values lie in the list column `oszlop` is read from.
     int ValasztottDarab(int oszlop) const {
+        if (nezet) return sorokSzama;
         return SzamOszlop(oszlop) ? szamDarab[oszlop] : OszlopErtekei(oszlop) - szamDarab[oszlop];
     }
 
@@ -198,6 +257,7 @@ class Tabla {
     // its type text names the numeric list.
     int* szamDarab = nullptr;
     bool* szamosOszlopok = nullptr;
+    std::unique_ptr<Nezet> nezet;
     // Per column whose values lie in both lists, built when a cell of it is
     // asked for: the value numbers of its chosen list.
     mutable std::size_t** valasztottak = nullptr;

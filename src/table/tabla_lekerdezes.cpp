@@ -4,6 +4,7 @@
 #include "table/tabla.h"
 
 int Tabla::OszlopErtekei(int oszlop) const {
+    if (nezet) return sorokSzama;
     const std::size_t reszleges =
         vegek.Ertekek() - std::size_t(sorokSzama) * std::size_t(oszlopokSzama);
     return sorokSzama + (std::size_t(oszlop) < reszleges ? 1 : 0);
@@ -38,6 +39,7 @@ std::string_view Tabla::Cella(int sor, int oszlop) const {
     if (sor < 0) sor = 0;
     const int valasztott = ValasztottDarab(oszlop);
     if (sor >= valasztott) throw std::out_of_range("Tabla: no such cell in the column's list");
+    if (nezet) return nezet->Ertek(sor, oszlop);
     const std::size_t elso = std::size_t(oszlop);
     const std::size_t lepes = std::size_t(oszlopokSzama);
     // Most columns hold only values of their own list: row `sor` is the cell.
@@ -56,6 +58,13 @@ std::string_view Tabla::Cella(int sor, int oszlop) const {
 
 std::string Tabla::getOszlop(int oszlop) const {
     std::string szoveg;
+    if (nezet) {
+        for (int sor = 0; sor < sorokSzama; ++sor) {
+            szoveg += ' ';
+            szoveg += nezet->Ertek(sor, oszlop);
+        }
+        return szoveg;
+    }
     for (std::size_t k = std::size_t(oszlop); k < vegek.Ertekek(); k += oszlopokSzama) {
         const std::string_view ertek = ErtekSzama(k);
         if (Idezett(ertek) == SzamOszlop(oszlop)) continue;

@@ -224,7 +224,7 @@ std::string VeletlenBemenet(std::mt19937& rng) {
         blokkok += "\n";
     }
     std::string fejlec = "join(";
-    const int nevek = 2 + rng() % 2;
+    const int nevek = 2 + rng() % 3;
     for (int i = 0; i < nevek; ++i) {
         fejlec += (i ? ", " : "") + (rng() % 30 == 0 ? std::string("X") : valaszt(hasznalt));
     }

@@ -147,8 +147,8 @@ class KeretBeallitva {
 };
 
 // A stored result must fit beside the input tables and the previous result:
-// A x X holds 20,000 cells (118,000 bytes with their ends), (A x X) x Y
-// 30,000 (168,000 bytes). Either fits in 250,000 bytes alone, not both.
+// A x X is 10,000 pairs of rows (80,000 bytes), (A x X) x Y 10,000 rows of
+// three tables (120,000 bytes). Either fits in 150,000 bytes alone, not both.
 TEST(JoinTest, AStoredResultMustFitBesideThePreviousOne) {
     std::string bemenet = "join(A, X, Y, W)\nA(k int)\n";
     for (int i = 0; i < 100; ++i) bemenet += std::to_string(i) + "\n";
@@ -156,12 +156,12 @@ TEST(JoinTest, AStoredResultMustFitBesideThePreviousOne) {
     for (int i = 0; i < 100; ++i) bemenet += std::to_string(i) + "\n";
     bemenet += "\nY(z int)\n7\n\nW(z int)\n7\n";
     {
-        KeretBeallitva keret(250000);
+        KeretBeallitva keret(150000);
         auto r = Betolt(bemenet);
         EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), NINCS_MEMORIA);
     }
     {
-        KeretBeallitva keret(400000);
+        KeretBeallitva keret(300000);
         auto r = Betolt(bemenet);
         EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), "(no error)");
         EXPECT_EQ(r->getTablak().LekerdezRef(r->getTablakSzama() - 1).getSorokSzama(), 10000);
