@@ -98,6 +98,7 @@ def main():
         ensure_peers()
 
     rows_out = []
+    summary = []
     for name in names:
         tables, join_keys = WORKLOADS[name]
         src = os.path.join(WORK, name + ".txt")
@@ -126,8 +127,10 @@ def main():
                 f.write(f".output '{peer_out}'\nSELECT * FROM {' NATURAL JOIN '.join(tables)};\n")
             t = measure(f"sqlite3 :memory: < '{sql}'", args.runs, shell=True)
             res["sqlite3"] = (t, lines(peer_out))
-            t = measure(["node", os.path.join(HERE, "duckdb_join.mjs"), peer_out] + csvs, args.runs)
-            res["duckdb"] = (t, lines(peer_out))
+            for threads in (1, 2):
+                t = measure(f"DUCKDB_THREADS={threads} node '{os.path.join(HERE, 'duckdb_join.mjs')}' "
+                            f"'{peer_out}' " + " ".join(f"'{c}'" for c in csvs), args.runs, shell=True)
+                res[f"duckdb {threads} thread" + ("s" if threads > 1 else "")] = (t, lines(peer_out))
             if join_keys:
                 ka, kb = join_keys
                 if ka == 9:  # no common column: every key is empty, so every pair joins
@@ -139,7 +142,15 @@ def main():
                 t = measure(cmd, args.runs, shell=True)
                 res["sort+join"] = (t, lines(peer_out))
 
-        nat_wall = res["natjoin"][0][0]
+        nat_wall, _, nat_peak = res["natjoin"][0]
+        peers = [(tool, r[0][0]) for tool, r in res.items() if tool not in ("natjoin", "floor", "cat")]
+        fastest = min(peers, key=lambda p: p[1]) if peers else None
+        input_mib = os.path.getsize(src) / (1 << 20)
+        summary.append((name, f"{nat_wall:.3f}",
+                        f"{fastest[0]} {fastest[1]:.3f}" if fastest else "-",
+                        f"{nat_wall / fastest[1]:.2f}x" if fastest else "-",
+                        f"{nat_wall / res['floor'][0][0]:.2f}x", f"{nat_peak:.1f}", f"{input_mib:.1f}",
+                        f"{nat_peak / (2 * input_mib + 16):.2f}"))
         for tool, ((wall, cpu, peak), n) in res.items():
             ratio = "" if tool == "natjoin" else f"{nat_wall / wall:.2f}x" if wall > 0 else "-"
             check = "" if n is None else ("ok" if n == res["natjoin"][1] else f"DIFFERS ({n})")
@@ -151,7 +162,11 @@ def main():
               "natjoin / tool")
     table = ["| " + " | ".join(header) + " |", "|" + "---|" * len(header)]
     table += ["| " + " | ".join(r) + " |" for r in rows_out]
-    text = "\n".join(table)
+    sheader = ("workload", "natjoin wall s", "fastest peer, wall s", "natjoin / fastest peer",
+               "natjoin / floor", "natjoin peak MiB", "input MiB", "peak / (2 x input + 16 MiB)")
+    stable = ["| " + " | ".join(sheader) + " |", "|" + "---|" * len(sheader)]
+    stable += ["| " + " | ".join(r) + " |" for r in summary]
+    text = "\n".join(stable) + "\n\nEvery tool:\n\n" + "\n".join(table)
     print(text)
     if args.results:
         commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True, text=True,

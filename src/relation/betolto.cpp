@@ -147,14 +147,6 @@ struct SzovegCel {
     }
 };
 
-// The block's values, straight into their table.
-struct EpitoCel {
-    TablaEpito& epito;
-    void Karakter(char c) { epito.Karakter(c); }
-    void Darab(const char* adat, std::size_t hossz) { epito.Darab(adat, hossz); }
-    void SorVege() {}
-};
-
 }  // namespace
 
 bool Betolto::KovetkezoTabla(std::string& szoveg) {
@@ -172,8 +164,31 @@ bool Betolto::KovetkezoTabla(Tabla& tabla) {
     FejlecSor(fejlec);
     TablaEpito epito(tabla);
     if (epito.Fejlec(fejlec)) {
-        EpitoCel cel{epito};
-        AdatSorok(cel);
+        // The data lines go into the table from the bytes as read; the
+        // loader's rules for them are the builder's too (TablaEpito::Nyers).
+        if (c == '\n') {
+            bool elozoSorvege = true;
+            bool blokkVege = false;
+            while (!blokkVege) {
+                const char* eleje = nullptr;
+                const char* vege = nullptr;
+                if (!olvaso.Nyers(eleje, vege)) {
+                    c = SzovegOlvaso::VEGE;
+                    break;
+                }
+                const char* hol = epito.Nyers(eleje, vege, elozoSorvege, blokkVege);
+                olvaso.Atlep(hol);
+                if (!blokkVege && hol != vege) {
+                    // A CR: read as text mode does.
+                    epito.NyersKarakter(static_cast<char>(olvaso.Kovetkezo()), elozoSorvege,
+                                        blokkVege);
+                }
+            }
+        }
+        while (c == '\n') c = olvaso.Kovetkezo();
+        epito.Karakter(' ');
+        epito.Karakter('|');
+        epito.Karakter(' ');
         epito.Vege();
     } else {
         // A header that goes on past its first line: the text is parsed whole.

@@ -58,6 +58,18 @@ class SzovegOlvaso {
         }
     }
 
+    // The bytes of the current piece not taken yet, the next piece once it is
+    // used up; false at the end. The bytes are raw: a CR LF is still two.
+    bool Nyers(const char*& eleje, const char*& nyersVege) {
+        if (poz == vege && !Tolt()) return false;
+        eleje = poz;
+        nyersVege = vege;
+        return true;
+    }
+    // Takes the bytes of the piece Nyers gave up to `hol`.
+    // REQUIRES: `hol` lies in that piece, and not right after a CR.
+    void Atlep(const char* hol) { poz = hol; }
+
     // How many bytes have been taken so far.
     std::size_t Olvasott() const {
         return korabbiDarabok + static_cast<std::size_t>(poz - darabEleje);

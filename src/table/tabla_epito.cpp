@@ -88,3 +88,63 @@ void TablaEpito::Vege() {
     if (allapot != Allapot::KESZ) tabla.ertekek.Levag(tabla.vegek[tabla.vegek.Ertekek()]);
     tabla.ertekek.Zsugorit();
 }
+
+namespace {
+
+// The bytes that end a run: outside quotes, and inside them.
+struct Megallok {
+    bool kint[256] = {};
+    bool bent[256] = {};
+    Megallok() {
+        for (unsigned char c : {' ', ',', '\'', '\n', '\r'}) kint[c] = true;
+        for (unsigned char c : {'\'', '\n', '\r'}) bent[c] = true;
+    }
+};
+const Megallok kMegallok;
+
+}  // namespace
+
+void TablaEpito::NyersKarakter(char c, bool& elozoSorvege, bool& blokkVege) {
+    if (c == '\n') {
+        if (elozoSorvege) {
+            Karakter(' ');
+            blokkVege = true;
+        }
+        Karakter(' ');
+        elozoSorvege = true;
+        return;
+    }
+    elozoSorvege = false;
+    if (c == ' ' && allapot != Allapot::IDEZETT) return;
+    Karakter(c);
+}
+
+const char* TablaEpito::Nyers(const char* p, const char* vege, bool& elozoSorvege,
+                              bool& blokkVege) {
+    while (p != vege) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (c == '\r') return p;
+        if (c == '\n' || allapot == Allapot::KESZ) {
+            // After the data ended only a blank line matters.
+            NyersKarakter(static_cast<char>(c), elozoSorvege, blokkVege);
+            ++p;
+            if (blokkVege) return p;
+            continue;
+        }
+        elozoSorvege = false;
+        const bool(&megallok)[256] = allapot == Allapot::IDEZETT ? kMegallok.bent : kMegallok.kint;
+        if (allapot == Allapot::ERTEKBEN || allapot == Allapot::IDEZETT) {
+            const char* q = p;
+            while (q != vege && !megallok[static_cast<unsigned char>(*q)]) ++q;
+            if (q != p) {
+                tabla.ertekek.Hozzaad(p, static_cast<std::size_t>(q - p));
+                p = q;
+                continue;
+            }
+        }
+        // A quote, a comma, a space, or the first byte of a value.
+        if (c != ' ' || allapot == Allapot::IDEZETT) Karakter(static_cast<char>(c));
+        ++p;
+    }
+    return p;
+}

@@ -32,6 +32,18 @@ class TablaEpito {
     // The text is over.
     void Vege();
 
+    // The same from the raw bytes of the block's data lines, doing the
+    // loader's part too: a space outside quotes is dropped, a line feed
+    // becomes a space, and a line feed right after one (`elozoSorvege`
+    // tells whether the byte before was one) makes a blank line, which adds
+    // a space more and ends the block. Stops at the end, at a carriage
+    // return (for the caller to read as text mode does), or after the blank
+    // line's line feed (`blokkVege` set); returns where.
+    const char* Nyers(const char* p, const char* vege, bool& elozoSorvege, bool& blokkVege);
+    // One character of the data lines (a carriage return read as text mode
+    // does: a line feed or itself), as Nyers would take it.
+    void NyersKarakter(char c, bool& elozoSorvege, bool& blokkVege);
+
   private:
     enum class Allapot { SOR_ELEJE, ERTEK_ELEJE, ERTEKBEN, IDEZETT, KESZ };
     // Files the value begun at ertekKezdete and moves to the next column.
