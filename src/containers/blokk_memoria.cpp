@@ -38,19 +38,6 @@ bool BlokkNullazott(std::size_t bajt) {
 #endif
 }
 
-void LapokatVisszaad(void* hely, std::size_t bajt) noexcept {
-#if defined(__linux__)
-    constexpr std::uintptr_t kLap = 4096;
-    const std::uintptr_t eleje = reinterpret_cast<std::uintptr_t>(hely);
-    const std::uintptr_t elso = (eleje + kLap - 1) & ~(kLap - 1);
-    const std::uintptr_t vege = (eleje + bajt) & ~(kLap - 1);
-    if (vege > elso + 16 * kLap) madvise(reinterpret_cast<void*>(elso), vege - elso, MADV_DONTNEED);
-#else
-    (void)hely;
-    (void)bajt;
-#endif
-}
-
 void BlokkotElenged(void* hely, std::size_t bajt) noexcept {
 #if defined(__linux__)
     if (bajt >= kNagyBlokk) {

@@ -12,10 +12,6 @@
 void* BlokkotFoglal(std::size_t bajt);
 // True iff a block of `bajt` bytes from BlokkotFoglal starts with every byte zero.
 bool BlokkNullazott(std::size_t bajt);
-// Gives the whole pages inside [hely, hely + bajt) back to the system: their
-// bytes read as zero afterwards. For the unused room of a large buffer
-// allocated elsewhere; a hint where the system has no such call.
-void LapokatVisszaad(void* hely, std::size_t bajt) noexcept;
 // REQUIRES: `hely` came from BlokkotFoglal with the same `bajt`.
 void BlokkotElenged(void* hely, std::size_t bajt) noexcept;
 // A block of `uj` bytes holding the first `regi` bytes of `hely`, which is

@@ -90,71 +90,45 @@ void Betolto::FejlecSor(std::string& szoveg) {
     }
 }
 
-// Hands the data lines of a block to `cel` as text: in data lines a space
-// survives only inside single quotes, every line feed becomes one space, and
-// the one that makes a blank line adds a second space and ends the block;
-// " | " closes the text. `cel` takes single characters (Karakter), runs of
-// characters that need no rule of their own (Darab) and the end of each
-// line before its space (SorVege).
-template <typename Cel>
-void Betolto::AdatSorok(Cel& cel) {
+// Appends the text of a block's data lines to `szoveg`: a space survives
+// only inside single quotes, every line feed becomes one space, and the one
+// that makes a blank line adds a second space and ends the block; " | "
+// closes the text.
+void Betolto::AdatSorok(std::string& szoveg) {
     bool idezojelben = false;
     bool uresSor = false;
     while (!uresSor && c != SzovegOlvaso::VEGE) {
         if (c == ' ') {
-            if (idezojelben) cel.Karakter(' ');
+            if (idezojelben) szoveg += ' ';
         } else if (c != '\n') {
-            cel.Karakter(static_cast<char>(c));
+            szoveg += static_cast<char>(c);
             if (c == '\'') idezojelben = !idezojelben;
         }
-        // The characters that need no rule of their own are handed on as a
-        // run; the character before n is then the run's last, never a line feed.
-        bool futam = false;
-        const int n = c == '\n' ? olvaso.Kovetkezo()
-                                : olvaso.Futam(idezojelben ? kMegallok.idezett : kMegallok.adat,
-                                               [&](const char* adat, std::size_t hossz) {
-                                                   cel.Darab(adat, hossz);
-                                                   futam = true;
-                                               });
-        if (futam) c = 'x';
-        if (n == '\n') cel.SorVege();
+        // The characters that need no rule of their own are copied as a run;
+        // the character before n is then the run's last, never a line feed.
+        const std::size_t elotte = szoveg.size();
+        const int n = c == '\n'
+                          ? olvaso.Kovetkezo()
+                          : olvaso.Futam(szoveg, idezojelben ? kMegallok.idezett : kMegallok.adat);
+        if (szoveg.size() != elotte) c = 'x';
+        if (n == '\n' && sorvegek != nullptr) sorvegek->Betesz(szoveg.size());
+        if (n == '\n' && szoveg.capacity() - szoveg.size() < kTartalek) Bovit(szoveg);
         if (n == '\n' && c == '\n') {
-            cel.Karakter(' ');
+            szoveg += ' ';
             uresSor = true;
         }
-        if (n == '\n') cel.Karakter(' ');
+        if (n == '\n') szoveg += ' ';
         c = n;
     }
     while (c == '\n') c = olvaso.Kovetkezo();
-    cel.Karakter(' ');
-    cel.Karakter('|');
-    cel.Karakter(' ');
+    szoveg += " | ";
 }
-
-namespace {
-
-// The block's text, kept whole.
-struct SzovegCel {
-    std::string& szoveg;
-    Lista<std::size_t>* sorvegek;
-    const Betolto& betolto;
-    void (Betolto::*bovit)(std::string&) const;
-    void Karakter(char c) { szoveg += c; }
-    void Darab(const char* adat, std::size_t hossz) { szoveg.append(adat, hossz); }
-    void SorVege() {
-        if (sorvegek != nullptr) sorvegek->Betesz(szoveg.size());
-        if (szoveg.capacity() - szoveg.size() < (std::size_t(1) << 16)) (betolto.*bovit)(szoveg);
-    }
-};
-
-}  // namespace
 
 bool Betolto::KovetkezoTabla(std::string& szoveg) {
     szoveg.clear();
     if (!BlokkotKezd()) return false;
     FejlecSor(szoveg);
-    SzovegCel cel{szoveg, sorvegek, *this, &Betolto::Bovit};
-    AdatSorok(cel);
+    AdatSorok(szoveg);
     return true;
 }
 
@@ -192,8 +166,7 @@ bool Betolto::KovetkezoTabla(Tabla& tabla) {
         epito.Vege();
     } else {
         // A header that goes on past its first line: the text is parsed whole.
-        SzovegCel cel{fejlec, sorvegek, *this, &Betolto::Bovit};
-        AdatSorok(cel);
+        AdatSorok(fejlec);
         tabla.TablatKeszit(fejlec);
     }
     if (fejlec.capacity() > (std::size_t(1) << 20)) std::string().swap(fejlec);

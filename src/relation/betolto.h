@@ -47,9 +47,8 @@ class Betolto {
     bool BlokkotKezd();
     // The block's first line into `szoveg`, its line feed as a space.
     void FejlecSor(std::string& szoveg);
-    // The rest of the block's text, handed to `cel` (see the .cpp).
-    template <typename Cel>
-    void AdatSorok(Cel& cel);
+    // The rest of the block's text, appended to `szoveg`.
+    void AdatSorok(std::string& szoveg);
 
     Lista<std::size_t>* sorvegek = nullptr;
     std::string fejlec;  // a block's first line, while it is read

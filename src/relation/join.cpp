@@ -148,7 +148,7 @@ Tabla ParokbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
     });
     Tabla eredmeny;
     eredmeny.SemaBeallit("result", attribok, tipusok);
-    eredmeny.Parokat(terv.A(), terv.B(), terv.MaradoOszlopok(), terv.MaradoB(), sorok);
+    eredmeny.Parokat(terv.A(), terv.B(), terv.MaradoOszlopok(), sorok);
     terv.EredmenySorok([&](int sorA, int sorB) { eredmeny.Par(sorA, sorB); });
     return eredmeny;
 }

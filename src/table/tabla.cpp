@@ -166,7 +166,7 @@ void Tabla::Foglal(std::size_t sorok, std::size_t bajt) {
     ertekek.Foglal(bajt);
 }
 
-void Tabla::Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int marado, int parok) {
+void Tabla::Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int parok) {
     // The sources are the tables whose cells the rows show: a table of pairs
     // passes on its own sources, so that no source is itself made of pairs.
     const int forrasokA = a.nezet ? a.nezet->forrasokSzama : 1;
@@ -191,7 +191,6 @@ void Tabla::Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int mara
         uj->oszlopForras[o] = (aResze ? 0 : forrasokA) + (t.nezet ? t.nezet->oszlopForras[to] : 0);
         uj->forrasOszlop[o] = t.nezet ? t.nezet->forrasOszlop[to] : to;
     }
-    (void)marado;
     uj->a = &a;
     uj->b = &b;
     uj->forrasokA = forrasokA;

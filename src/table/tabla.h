@@ -180,14 +180,14 @@ class Tabla {
     static std::size_t CellaKoltseg(std::size_t hossz) { return hossz + CellaVegek::kBejegyzes; }
 
     // A table whose rows are pairs of rows of `a` and `b` (a join's result):
-    // its columns are a's, then b's columns `maradoB[0..marado)`. It holds only
+    // its columns are a's, then b's columns listed in `maradoB`. It holds only
     // the pairs' row numbers: the cells stay where they are, and a table made
     // of such pairs reaches the cells of the tables they came from.
     // REQUIRES: SemaBeallit with the matching schema and no row yet; a and b
     // are complete with sound columns, and the tables whose cells they show
     // outlive this one; then Parokat once with the pairs' count, and Par
     // for each pair in order.
-    void Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int marado, int parok);
+    void Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int parok);
     void Par(int sorA, int sorB);
     // What one row of such a table of pairs costs.
     static std::size_t ParKoltseg(const Tabla& a, const Tabla& b);

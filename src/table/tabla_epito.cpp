@@ -1,6 +1,5 @@
 #include "table/tabla_epito.h"
 
-#include <cstring>
 
 bool TablaEpito::Fejlec(const std::string& szoveg) {
     std::size_t p = 0;
@@ -58,28 +57,6 @@ void TablaEpito::Karakter(char c) {
             tabla.ertekek.Hozzaad(c);
             if (c == '\'') allapot = Allapot::ERTEKBEN;
             return;
-    }
-}
-
-void TablaEpito::Darab(const char* adat, std::size_t hossz) {
-    const char* const vege = adat + hossz;
-    while (adat != vege && allapot != Allapot::KESZ) {
-        if (allapot == Allapot::IDEZETT) {
-            // No quote in the run: all of it belongs to the quoted part.
-            tabla.ertekek.Hozzaad(adat, static_cast<std::size_t>(vege - adat));
-            return;
-        }
-        if (allapot != Allapot::ERTEKBEN) {
-            // A value begins (or a bar ends the data, or a comma files an empty value).
-            Karakter(*adat++);
-            continue;
-        }
-        const void* vesszo = std::memchr(adat, ',', static_cast<std::size_t>(vege - adat));
-        const char* meddig = vesszo != nullptr ? static_cast<const char*>(vesszo) : vege;
-        tabla.ertekek.Hozzaad(adat, static_cast<std::size_t>(meddig - adat));
-        if (meddig == vege) return;
-        ErtekVege();
-        adat = meddig + 1;
     }
 }
 

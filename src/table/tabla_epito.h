@@ -12,8 +12,9 @@
 // whole text.
 //
 // It takes the text's header part whole (Fejlec), and only when the header
-// ends on it with nothing but spaces after its ")"; the rest of the text
-// follows in pieces (Darab, Karakter), then Vege.
+// ends on it with nothing but spaces after its ")"; the rest follows as the
+// raw bytes of the block's data lines (Nyers, NyersKarakter) or as text
+// characters (Karakter), then Vege.
 class TablaEpito {
   public:
     // REQUIRES: `tabla` is fresh from Tabla() and outlives the builder.
@@ -25,9 +26,7 @@ class TablaEpito {
     // with the table left fresh, unless the header ends within it and only
     // spaces follow its ")".
     bool Fejlec(const std::string& szoveg);
-    // The next characters of the text. Darab takes a run that holds no
-    // space and no quote outside quotes, and no quote inside them.
-    void Darab(const char* adat, std::size_t hossz);
+    // The next character of the text.
     void Karakter(char c);
     // The text is over.
     void Vege();
