@@ -41,7 +41,7 @@ class KettosKimenet {
             return;
         }
         if (hossz > KAPACITAS - meret) Kiir();
-        std::memcpy(puffer + meret, adat, hossz);
+        if (hossz > 0) std::memcpy(puffer + meret, adat, hossz);
         meret += hossz;
     }
     void Ir(std::string_view szoveg) { Ir(szoveg.data(), szoveg.size()); }

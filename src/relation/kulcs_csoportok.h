@@ -111,7 +111,7 @@ class KulcsHasito {
             hossz -= 8;
         }
         std::uint64_t maradek = 0;
-        std::memcpy(&maradek, adat, hossz);
+        if (hossz > 0) std::memcpy(&maradek, adat, hossz);
         return Kever(h ^ maradek ^ mag2);
     }
     // The hash of the empty key, where every key's parts start.
