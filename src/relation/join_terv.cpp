@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "rendszer/ketfele.h"
+
 namespace {
 
 // The key of one row: its common cells, hashed, and in short form when the
@@ -77,26 +79,34 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azo
         }
     }
 
-    // A: each row finds its group.
-    const int sorokA = a.getSorokSzama();
-    for (int eleje = 0; eleje < sorokA; eleje += kKotegMeret) {
-        const int darab = sorokA - eleje < kKotegMeret ? sorokA - eleje : kKotegMeret;
-        for (int i = 0; i < darab; ++i) {
-            koteg[i] = SorKulcsa(a, eleje + i, kozosA.get(), kozosek, hasito);
-            csoportok.Elohoz(koteg[i].hasito);
+    // A: each row finds its group. The lookups only read the groups, so the
+    // two halves of A may look up at the same time.
+    long long talalat[2] = {0, 0};
+    auto keres = [&](std::size_t tol, std::size_t ig) {
+        Kulcs sajat[kKotegMeret];
+        long long talalt = 0;
+        for (int eleje = int(tol); eleje < int(ig); eleje += kKotegMeret) {
+            const int darab = int(ig) - eleje < kKotegMeret ? int(ig) - eleje : kKotegMeret;
+            for (int i = 0; i < darab; ++i) {
+                sajat[i] = SorKulcsa(a, eleje + i, kozosA.get(), kozosek, hasito);
+                csoportok.Elohoz(sajat[i].hasito);
+            }
+            for (int i = 0; i < darab; ++i) {
+                const int sor = eleje + i;
+                bool egyetlen = false;
+                auto egyenlo = [&](int sorB) {
+                    return KulcsEgyenlo(a, sor, kozosA.get(), b, sorB, kozosB.get(), kozosek);
+                };
+                const int csoport =
+                    csoportok.Csoport(sajat[i].hasito, sajat[i].rovid, egyenlo, egyetlen);
+                elsoB[sor] = csoport >= 0 && egyetlen ? -2 - csoport : csoport;
+                if (csoport >= 0) ++talalt;
+            }
         }
-        for (int i = 0; i < darab; ++i) {
-            const int sor = eleje + i;
-            bool egyetlen = false;
-            auto egyenlo = [&](int sorB) {
-                return KulcsEgyenlo(a, sor, kozosA.get(), b, sorB, kozosB.get(), kozosek);
-            };
-            const int csoport =
-                csoportok.Csoport(koteg[i].hasito, koteg[i].rovid, egyenlo, egyetlen);
-            elsoB[sor] = csoport >= 0 && egyetlen ? -2 - csoport : csoport;
-            if (csoport >= 0) ++talalatok;
-        }
-    }
+        talalat[tol == 0 ? 0 : 1] = talalt;
+    };
+    Ketfele(std::size_t(a.getSorokSzama()), std::size_t(1) << 16, keres);
+    talalatok = talalat[0] + talalat[1];
     csoportok.KeresesVege();
 }
 

@@ -44,6 +44,38 @@ TEST(JoinTest, ThreeTablesReplaceTheEarlierResult) {
     EXPECT_EQ(Elemei(r->getAzonosAttribok()), (Szavak{"dept", "city"}));
 }
 
+// A left table large enough to be looked up in two halves at once: every row
+// still finds its own partner, whichever half it is in, and rows without one
+// drop out in both halves.
+TEST(JoinTest, ALargeLeftTableFindsEveryPartner) {
+    const int n = 150001;
+    std::string bemenet = "join(A, B)\nA(k int, v int)\n";
+    for (int i = 0; i < n; ++i) bemenet += std::to_string(i) + "," + std::to_string(2 * i) + "\n";
+    bemenet += "\nB(k int, w char)\n";
+    // B in another order, without the multiples of 7.
+    for (int j = 0; j < n; ++j) {
+        const int i = static_cast<int>((static_cast<long long>(j) * 7919) % n);
+        if (i % 7 != 0) bemenet += std::to_string(i) + ",'w" + std::to_string(i) + "'\n";
+    }
+    auto r = Betolt(bemenet);
+    r->Join();
+    const Tabla& eredmeny = r->getTablak().LekerdezRef(r->getTablakSzama() - 1);
+    std::string hibak;
+    int sor = 0;
+    for (int i = 0; i < n; ++i) {
+        if (i % 7 == 0) continue;
+        if (sor >= eredmeny.getSorokSzama() || eredmeny.ElemetKerdez(sor, 0) != std::to_string(i) ||
+            eredmeny.ElemetKerdez(sor, 1) != std::to_string(2 * i) ||
+            eredmeny.ElemetKerdez(sor, 2) != "'w" + std::to_string(i) + "'") {
+            hibak = "row " + std::to_string(sor) + " should be A's row " + std::to_string(i);
+            break;
+        }
+        ++sor;
+    }
+    EXPECT_EQ(hibak, "");
+    EXPECT_EQ(eredmeny.getSorokSzama(), sor);
+}
+
 TEST(JoinTest, FewerThanTwoNamesChangeNothing) {
     for (const char* fejlec : {"join()\n", "join(Dept)\n", "join(Nope)\n"}) {
         SCOPED_TRACE(fejlec);
