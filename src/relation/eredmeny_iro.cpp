@@ -110,6 +110,11 @@ class KettosKimenet {
         Kiir();
         if (!hatter.Var()) IrasiHiba();
     }
+    // The same, and no thread is left: the output is complete.
+    void Lezar() {
+        Befejez();
+        hatter.Leallit();
+    }
 
     // The file already holds the input's copy: it is read back for the
     // console alone. A write of the copy that failed ends the run here.
@@ -133,6 +138,7 @@ class KettosKimenet {
     static constexpr std::size_t KAPACITAS = 2 * KORLAT;
 
     [[noreturn]] void IrasiHiba() {
+        hatter.Leallit();
         Vegzetes(FAJL_IRAS_HIBA, "cannot write the output file \"" + fajl.Nev() +
                                      "\": " + RendszerOka(fajl.Hibakod()) +
                                      (fajl.Kozvetlen() ? ""
@@ -226,7 +232,7 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
             kimenet.SorVege();
         }
     }
-    kimenet.Befejez();
+    kimenet.Lezar();
     if (!ki.Lezar()) {
         Vegzetes(FAJL_IRAS_HIBA, "cannot finish the output file \"" + kimenetNev +
                                      "\": " + RendszerOka(ki.Hibakod()) +

@@ -62,14 +62,16 @@ HatterIras::HatterIras(Iro iro, void* cel) : iro(iro), cel(cel) {
     szal = uj;
 }
 
-HatterIras::~HatterIras() {
+void HatterIras::Leallit() {
     if (szal == nullptr) return;
     pthread_mutex_lock(&szal->zar);
     szal->vege = true;
     pthread_cond_broadcast(&szal->jelzes);
     pthread_mutex_unlock(&szal->zar);
     pthread_join(szal->azonosito, nullptr);
+    if (szal->hiba) hibas = true;
     delete szal;
+    szal = nullptr;
 }
 
 bool HatterIras::Atad(const char* adat, std::size_t hossz) {
@@ -105,7 +107,7 @@ struct HatterIras::Szal {};
 
 HatterIras::HatterIras(Iro iro, void* cel) : iro(iro), cel(cel) {}
 
-HatterIras::~HatterIras() = default;
+void HatterIras::Leallit() {}
 
 bool HatterIras::Atad(const char* adat, std::size_t hossz) {
     if (!hibas && !iro(cel, adat, hossz)) hibas = true;

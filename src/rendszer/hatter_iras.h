@@ -18,7 +18,7 @@ class HatterIras {
     HatterIras(const HatterIras&) = delete;
     HatterIras& operator=(const HatterIras&) = delete;
     // Waits for the piece in hand, then stops the thread.
-    ~HatterIras();
+    ~HatterIras() { Leallit(); }
 
     // Waits until the previous piece is written, then hands over this one,
     // which must stay where it is until the next Atad or Var returns.
@@ -26,6 +26,9 @@ class HatterIras {
     bool Atad(const char* adat, std::size_t hossz);
     // Waits until every piece handed over is written; false once a write failed.
     bool Var();
+    // Waits as Var, then stops the thread: later pieces are written in Atad.
+    // (Before the run ends on an error, so that no thread outlives it.)
+    void Leallit();
 
   private:
     struct Szal;
