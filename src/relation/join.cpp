@@ -10,8 +10,10 @@
 // reads back as no row (JoinTerv::Eltunik), and a header whose type texts do
 // not read back as themselves sends the pass down the text path.
 //
-// The last pass's result is left pending: the writer streams it row by row,
-// and it is only built as a table when somebody asks for the table list.
+// A stored result of input tables (or of such results) keeps only the row
+// numbers of its pairs (Tabla::Parokat). The last pass's result is left
+// pending: the writer streams it row by row, and it is only built as a table
+// when somebody asks for the table list.
 #include <climits>
 #include <cstdint>
 #include <memory>

@@ -61,10 +61,12 @@ struct ElemzesNyoma {
 //
 // The values' bytes are held once, back to back in the order they were filed
 // (row by row), with the end of each; a column's lists are the values of its
-// rows that belong to them, in row order.
+// rows that belong to them, in row order. A join's result may instead hold
+// only the row numbers of the rows it pairs (Parokat), its cells read from
+// the tables they came from.
 //
 // A table is built once, by TablatKeszit on a fresh Tabla(), and only read and
-// copied after that. Every copy is deep.
+// copied after that. Every copy is deep: a copy of pairs holds its own cells.
 class Tabla {
   public:
     Tabla() = default;
