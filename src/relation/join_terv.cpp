@@ -14,6 +14,12 @@ struct Kulcs {
 };
 
 Kulcs SorKulcsa(const Tabla& t, int sor, const int* kozos, int kozosek, const KulcsHasito& hasito) {
+    if (kozosek == 1) {
+        // A short key is hashed from its short form: no other key equals it.
+        const std::string_view cella = t.Ertek(sor, kozos[0]);
+        const std::uint64_t rovid = KulcsCsoportok::Rovid(cella.data(), cella.size());
+        if (rovid != KulcsCsoportok::kNemRovid) return {hasito.Rovid(rovid), rovid};
+    }
     std::uint64_t h = hasito.Kezdet();
     for (int k = 0; k < kozosek; ++k) {
         const std::string_view cella = t.Ertek(sor, kozos[k]);

@@ -114,6 +114,8 @@ class KulcsHasito {
         if (hossz > 0) std::memcpy(&maradek, adat, hossz);
         return Kever(h ^ maradek ^ mag2);
     }
+    // The hash of a key given by its short form (KulcsCsoportok::Rovid).
+    std::uint64_t Rovid(std::uint64_t rovid) const { return Vege(Kever(rovid ^ mag) ^ mag2); }
     // The hash of the empty key, where every key's parts start.
     std::uint64_t Kezdet() const { return mag; }
     // The final mix of a key's hash.
