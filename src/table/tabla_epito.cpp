@@ -1,5 +1,8 @@
 #include "table/tabla_epito.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 bool TablaEpito::Fejlec(const std::string& szoveg) {
     std::size_t p = 0;
@@ -79,6 +82,36 @@ struct Megallok {
 };
 const Megallok kMegallok;
 
+// Where the run from `p` ends: at the first byte that `megallok` marks (the
+// stops inside quotes, or also a space and a comma outside them), or at `vege`.
+const char* FutamVege(const char* p, const char* vege, bool idezett, const bool (&megallok)[256]) {
+#if defined(__SSE2__)
+    // Sixteen bytes at a time: each compared with every stop at once.
+    const __m128i idezojel = _mm_set1_epi8('\'');
+    const __m128i sorvege = _mm_set1_epi8('\n');
+    const __m128i kocsivissza = _mm_set1_epi8('\r');
+    const __m128i szokoz = _mm_set1_epi8(' ');
+    const __m128i vesszo = _mm_set1_epi8(',');
+    while (vege - p >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i talalt =
+            _mm_or_si128(_mm_cmpeq_epi8(v, idezojel),
+                         _mm_or_si128(_mm_cmpeq_epi8(v, sorvege), _mm_cmpeq_epi8(v, kocsivissza)));
+        if (!idezett) {
+            talalt = _mm_or_si128(
+                talalt, _mm_or_si128(_mm_cmpeq_epi8(v, szokoz), _mm_cmpeq_epi8(v, vesszo)));
+        }
+        const int maszk = _mm_movemask_epi8(talalt);
+        if (maszk != 0) return p + __builtin_ctz(static_cast<unsigned>(maszk));
+        p += 16;
+    }
+#else
+    (void)idezett;
+#endif
+    while (p != vege && !megallok[static_cast<unsigned char>(*p)]) ++p;
+    return p;
+}
+
 }  // namespace
 
 void TablaEpito::NyersKarakter(char c, bool& elozoSorvege, bool& blokkVege) {
@@ -111,8 +144,7 @@ const char* TablaEpito::Nyers(const char* p, const char* vege, bool& elozoSorveg
         elozoSorvege = false;
         const bool(&megallok)[256] = allapot == Allapot::IDEZETT ? kMegallok.bent : kMegallok.kint;
         if (allapot == Allapot::ERTEKBEN || allapot == Allapot::IDEZETT) {
-            const char* q = p;
-            while (q != vege && !megallok[static_cast<unsigned char>(*q)]) ++q;
+            const char* q = FutamVege(p, vege, allapot == Allapot::IDEZETT, megallok);
             if (q != p) {
                 tabla.ertekek.Hozzaad(p, static_cast<std::size_t>(q - p));
                 p = q;

@@ -169,12 +169,16 @@ TEST(ElemzoModellTest, LoadingAsReadGivesTheTableOfTheWholeText) {
     const std::string fejek[] = {
         "T(a int, b char) ",      "T(a i)", "T(a int,\n b c)", "T(a i)x\n",
         "T(a i, b c, c i)  \r\n", "T(a",    "T(a i) 'q'\n",    "T(a i)\n\n"};
-    const std::string abc = "ab1  ,,,'''|\n\n\r";
+    // Many stops, and long runs between them (read many bytes at a time).
+    const std::string abcek[] = {"ab1  ,,,'''|\n\n\r",
+                                 "abcdefghijklmnopqrstuvwxyz0123456789 ,'|\n\r"};
     for (int kor = 0; kor < 30000; ++kor) {
         std::string bemenet = "join(T)\n";
         const int blokkok = 1 + rng() % 3;
+        const std::string& abc = abcek[kor % 2];
         for (int b = 0; b < blokkok; ++b) {
-            bemenet += fejek[rng() % 8] + "\n" + Veletlen(rng, abc, rng() % 50) + "\n\n";
+            bemenet +=
+                fejek[rng() % 8] + "\n" + Veletlen(rng, abc, rng() % (kor % 2 ? 200 : 50)) + "\n\n";
         }
         if (rng() % 3 == 0) bemenet.resize(bemenet.size() - 1 - rng() % 3);
         Betolto szovegkent(bemenet.data(), bemenet.size());
