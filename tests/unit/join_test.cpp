@@ -76,6 +76,40 @@ TEST(JoinTest, ALargeLeftTableFindsEveryPartner) {
     EXPECT_EQ(eredmeny.getSorokSzama(), sor);
 }
 
+// Keys of every length up to 40 bytes, against keys that differ from them in
+// one byte only (the first, a middle or the last one): only the equal ones
+// pair, whether the key is one cell or two.
+TEST(JoinTest, KeysPairOnlyWhenEveryByteIsEqual) {
+    for (const bool ketCella : {false, true}) {
+        const std::string tobb = ketCella ? ",1" : "";
+        std::string a = std::string("A(k char, n int") + (ketCella ? ", x int" : "") + ")\n";
+        std::string b = std::string("B(k char, m char") + (ketCella ? ", x int" : "") + ")\n";
+        for (int n = 0; n <= 40; ++n) {
+            std::string kulcs;
+            for (int i = 0; i < n; ++i) kulcs += static_cast<char>('a' + (i * 7) % 26);
+            a += "'" + kulcs + "'," + std::to_string(n) + tobb + "\n";
+            if (n > 0) {
+                for (int hol : {0, n / 2, n - 1}) {
+                    std::string mas = kulcs;
+                    mas[static_cast<std::size_t>(hol)] = 'Z';
+                    b += "'" + mas + "','no'" + tobb + "\n";
+                }
+            }
+            b += "'" + kulcs + "','yes" + std::to_string(n) + "'" + tobb + "\n";
+        }
+        auto r = Betolt("join(A, B)\n" + a + "\n" + b);
+        r->Join();
+        const Tabla& eredmeny = r->getTablak().LekerdezRef(r->getTablakSzama() - 1);
+        ASSERT_EQ(eredmeny.getSorokSzama(), 41) << ketCella;
+        for (int n = 0; n <= 40; ++n) {
+            EXPECT_EQ(eredmeny.ElemetKerdez(n, 1), std::to_string(n)) << ketCella;
+            EXPECT_EQ(eredmeny.ElemetKerdez(n, eredmeny.getOszlopokSzama() - 1),
+                      "'yes" + std::to_string(n) + "'")
+                << ketCella;
+        }
+    }
+}
+
 TEST(JoinTest, FewerThanTwoNamesChangeNothing) {
     for (const char* fejlec : {"join()\n", "join(Dept)\n", "join(Nope)\n"}) {
         SCOPED_TRACE(fejlec);
