@@ -1,7 +1,6 @@
 #include "relation/join_terv.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "rendszer/ketfele.h"
 
@@ -34,40 +33,10 @@ Kulcs SorKulcsa(const Tabla& t, int sor, const int* kozos, int kozosek, const Ku
     return {KulcsHasito::Vege(h), rovid};
 }
 
-// Byte-for-byte equality; a short value is compared by a few loads that stay
-// inside both values, without a call.
-bool Egyenlo(std::string_view x, std::string_view y) {
-    const std::size_t n = x.size();
-    if (n != y.size()) return false;
-    if (n > 16) return std::memcmp(x.data(), y.data(), n) == 0;
-    const char* p = x.data();
-    const char* q = y.data();
-    if (n >= 8) {
-        std::uint64_t a, b, c, d;
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, q, 8);
-        std::memcpy(&c, p + n - 8, 8);
-        std::memcpy(&d, q + n - 8, 8);
-        return ((a ^ b) | (c ^ d)) == 0;
-    }
-    if (n >= 4) {
-        std::uint32_t a, b, c, d;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, q, 4);
-        std::memcpy(&c, p + n - 4, 4);
-        std::memcpy(&d, q + n - 4, 4);
-        return ((a ^ b) | (c ^ d)) == 0;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (p[i] != q[i]) return false;
-    }
-    return true;
-}
-
 bool KulcsEgyenlo(const Tabla& t, int sor, const int* kozos, const Tabla& u, int sorU,
                   const int* kozosU, int kozosek) {
     for (int k = 0; k < kozosek; ++k) {
-        if (!Egyenlo(t.Ertek(sor, kozos[k]), u.Ertek(sorU, kozosU[k]))) return false;
+        if (!BajtraEgyenlo(t.Ertek(sor, kozos[k]), u.Ertek(sorU, kozosU[k]))) return false;
     }
     return true;
 }
