@@ -58,6 +58,9 @@ class MeretOr {
     int sorok = 0;
 };
 
+// The most tables a stored result keeps as row numbers.
+constexpr int kParForrasok = 16;
+
 std::string MenetNeve(int menet, const std::string& a, const std::string& b) {
     return "join pass " + std::to_string(menet + 1) + " (\"" + a + "\" with \"" + b + "\")";
 }
@@ -292,11 +295,18 @@ void Relacio::Join() {
         MeretOr meretOr(szabad, MenetNeve(menet, nevA, nevB));
         // A result whose tables are input tables or such results is kept as
         // pairs of their rows: those tables stay for the whole run.
+        // A result of more than kParForrasok tables copies its cells
+        // instead: every pass copies the row numbers of all the tables
+        // before it, which in a long chain would cost the square of its length.
         auto forras = [this](int pos) {
             return pos < bemenetiTablak || tablak.LekerdezRef(pos).Parokbol();
         };
+        const bool parokbol =
+            forras(posA) && forras(posB) &&
+            tablak.LekerdezRef(posA).ParForrasok() + tablak.LekerdezRef(posB).ParForrasok() <=
+                kParForrasok;
         Tabla eredmeny = !pontos ? SzovegbolEpit(*terv, fejlec, meretOr)
-                         : forras(posA) && forras(posB)
+                         : parokbol
                              ? ParokbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr)
                              : CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr);
         elozoKoltseg = meretOr.Osszes();

@@ -195,6 +195,8 @@ class Tabla {
     static std::size_t ParKoltseg(const Tabla& a, const Tabla& b);
     // True iff the table holds pairs of rows of other tables.
     bool Parokbol() const { return nezet != nullptr; }
+    // How many tables' rows a row of this table stands for (1 unless Parokbol).
+    int ParForrasok() const { return nezet ? nezet->forrasokSzama : 1; }
 
     // Attribute name and type text of a column without copying the lists.
     // REQUIRES: 0 <= oszlop < getOszlopokSzama().

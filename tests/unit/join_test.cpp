@@ -110,6 +110,30 @@ TEST(JoinTest, KeysPairOnlyWhenEveryByteIsEqual) {
     }
 }
 
+// A long chain: results of many tables copy their cells instead of keeping
+// row numbers of every table before; either way each pass pairs the rows.
+TEST(JoinTest, ALongChainJoinsEveryTable) {
+    const int n = 40;
+    std::string fejlec = "join(";
+    std::string blokkok;
+    for (int t = 0; t < n; ++t) {
+        fejlec += (t ? ", T" : "T") + std::to_string(t);
+        blokkok += "\nT" + std::to_string(t) + "(k int, v" + std::to_string(t) + " int)\n";
+        for (int k = 0; k < 3; ++k)
+            blokkok += std::to_string(k) + "," + std::to_string(t * 10 + k) + "\n";
+    }
+    auto r = Betolt(fejlec + ")\n" + blokkok);
+    r->Join();
+    const Tabla& eredmeny = r->getTablak().LekerdezRef(r->getTablakSzama() - 1);
+    ASSERT_EQ(eredmeny.getSorokSzama(), 3);
+    ASSERT_EQ(eredmeny.getOszlopokSzama(), n + 1);
+    for (int k = 0; k < 3; ++k) {
+        for (int t = 0; t < n; ++t) {
+            EXPECT_EQ(eredmeny.ElemetKerdez(k, t + 1), std::to_string(t * 10 + k)) << k << " " << t;
+        }
+    }
+}
+
 TEST(JoinTest, FewerThanTwoNamesChangeNothing) {
     for (const char* fejlec : {"join()\n", "join(Dept)\n", "join(Nope)\n"}) {
         SCOPED_TRACE(fejlec);
