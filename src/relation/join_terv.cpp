@@ -69,15 +69,15 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azo
     const KulcsHasito hasito;
     Kulcs koteg[kKotegMeret];
 
-    // B: every row under the key of its common cells.
+    // B: every row under the key of its common cells, from the last row up.
     const int sorokB = b.getSorokSzama();
-    for (int eleje = 0; eleje < sorokB; eleje += kKotegMeret) {
-        const int darab = sorokB - eleje < kKotegMeret ? sorokB - eleje : kKotegMeret;
-        for (int i = 0; i < darab; ++i) {
+    for (int vege = sorokB; vege > 0; vege -= kKotegMeret) {
+        const int eleje = vege > kKotegMeret ? vege - kKotegMeret : 0;
+        for (int i = 0; i < vege - eleje; ++i) {
             koteg[i] = SorKulcsa(b, eleje + i, kozosB.get(), kozosek, hasito);
             csoportok.Elohoz(koteg[i].hasito);
         }
-        for (int i = 0; i < darab; ++i) {
+        for (int i = vege - eleje - 1; i >= 0; --i) {
             const int sor = eleje + i;
             csoportok.Hozzaad(sor, koteg[i].hasito, koteg[i].rovid, [&](int masik) {
                 return KulcsEgyenlo(b, sor, kozosB.get(), b, masik, kozosB.get(), kozosek);
@@ -116,22 +116,13 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azo
     csoportok.KeresesVege();
 }
 
-long long JoinTerv::Parok() const {
-    if (parok < 0) {
-        parok = 0;
-        for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
-            if (elsoB[sorA] != -1) parok += csoportok.Meret(ElsoB(sorA));
-        }
-    }
-    return parok;
-}
-
 void JoinTerv::CsoportSzovegetEpit() {
     // Only the groups some A row pairs with, in the order they are first met.
     const int sorokB = b.getSorokSzama();
     csoportElso.reset(new int[sorokB + 1]);
     for (int i = 0; i <= sorokB; ++i) csoportElso[i] = -1;
     csoportVegek.reset(new std::size_t[sorokB + 1]);
+    csoportDarab.reset(new int[sorokB + 1]);
     int helyek = 0;
     for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
         const int csoport = ElsoB(sorA);
@@ -145,5 +136,6 @@ void JoinTerv::CsoportSzovegetEpit() {
             csoportSzoveg += '\n';
             csoportVegek[helyek++] = csoportSzoveg.size();
         }
+        csoportDarab[csoport] = helyek - csoportElso[csoport];
     }
 }

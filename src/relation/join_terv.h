@@ -39,8 +39,7 @@ class JoinTerv {
     // B's columns that a result row keeps (MaradoB of them).
     const int* MaradoOszlopok() const { return maradoOszlopB.get(); }
 
-    // How many pairs match, and whether there is one.
-    long long Parok() const;
+    // Whether any pair matches.
     bool VanPar() const { return talalatok > 0; }
     // True when B's rows pair several times each on average, as far as the
     // plan tells without counting the pairs.
@@ -97,8 +96,8 @@ class JoinTerv {
     std::string csoportSzoveg;
     std::unique_ptr<std::size_t[]> csoportVegek;
     std::unique_ptr<int[]> csoportElso;
-    long long talalatok = 0;       // A rows with partners
-    mutable long long parok = -1;  // counted when asked for
+    std::unique_ptr<int[]> csoportDarab;  // partners of each group, by its first row
+    long long talalatok = 0;              // A rows with partners
     bool egyOszlop;
 };
 
@@ -110,7 +109,7 @@ void JoinTerv::SorokCsoportonkent(F f) {
         if (csoport < 0 || Eltunik(sorA)) continue;
         const int elso = csoportElso[csoport];
         const std::size_t kezdet = elso == 0 ? 0 : csoportVegek[elso - 1];
-        f(sorA, csoportSzoveg.data(), csoportVegek.get() + elso, kezdet, csoportok.Meret(csoport));
+        f(sorA, csoportSzoveg.data(), csoportVegek.get() + elso, kezdet, csoportDarab[csoport]);
     }
 }
 

@@ -10,8 +10,6 @@ KulcsCsoportok::KulcsCsoportok(int sorokSzama) {
         16 + static_cast<std::size_t>(sorokSzama) + static_cast<std::size_t>(sorokSzama) / 2;
     helyek.Foglal(helyekSzama);
     const std::size_t sorok = sorokSzama > 0 ? sorokSzama : 1;
-    meret.Foglal(sorok);
-    utolso.Foglal(sorok);
     kovetkezo.Foglal(sorok);
 }
 

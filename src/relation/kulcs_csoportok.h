@@ -26,7 +26,7 @@ class KulcsCsoportok {
 
     // Adds row `sor` under its key's hash and short form; `egyenlo(masik)`
     // tells whether row `masik`'s key equals row `sor`'s.
-    // REQUIRES: rows are added once each, ascending.
+    // REQUIRES: rows are added once each, from the last one down.
     template <typename Egyenlo>
     void Hozzaad(int sor, std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo);
     // The group (its first row) of the key with this hash and short form, or
@@ -43,12 +43,7 @@ class KulcsCsoportok {
 #endif
     }
     // Frees what only adding and looking up need; the groups stay readable.
-    void KeresesVege() {
-        helyek.Foglal(0);
-        utolso.Foglal(0);
-    }
-    // How many rows group `csoport` has.
-    int Meret(int csoport) const { return meret[csoport]; }
+    void KeresesVege() { helyek.Foglal(0); }
     // How many groups there are.
     int Csoportok() const { return csoportokSzama; }
     // The next row of `sor`'s group, or -1 after its last row.
@@ -89,8 +84,6 @@ class KulcsCsoportok {
 
     std::size_t helyekSzama;
     NagyTomb<Hely> helyek;
-    NagyTomb<int> meret;      // rows of each group
-    NagyTomb<int> utolso;     // last row of each group
     NagyTomb<int> kovetkezo;  // next row in the same group
     int csoportokSzama = 0;
 };
@@ -188,21 +181,18 @@ std::size_t KulcsCsoportok::Keres(std::uint64_t hasito, std::uint64_t rovid,
 
 template <typename Egyenlo>
 void KulcsCsoportok::Hozzaad(int sor, std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo) {
-    const std::size_t hely = Keres(hasito, rovid, egyenlo);
-    kovetkezo[sor] = -1;
-    Hely& h = helyek[hely];
+    // Rows come last first: each goes before its group's rows so far, and
+    // the group ends up in row order, known by its first row.
+    Hely& h = helyek[Keres(hasito, rovid, egyenlo)];
+    const std::uint32_t uj = static_cast<std::uint32_t>(sor) + 1;
     if (h.csoport != 0) {
-        const int csoport = Elso(h.csoport);
-        h.csoport |= kTobb;
-        kovetkezo[utolso[csoport]] = sor;
-        utolso[csoport] = sor;
-        ++meret[csoport];
+        kovetkezo[sor] = Elso(h.csoport);
+        h.csoport = uj | kTobb;
         return;
     }
     ++csoportokSzama;
-    h = {rovid, static_cast<std::uint32_t>(hasito >> 32), static_cast<std::uint32_t>(sor) + 1};
-    utolso[sor] = sor;
-    meret[sor] = 1;
+    kovetkezo[sor] = -1;
+    h = {rovid, static_cast<std::uint32_t>(hasito >> 32), uj};
 }
 
 template <typename Egyenlo>

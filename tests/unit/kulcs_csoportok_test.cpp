@@ -35,7 +35,7 @@ TEST(KulcsCsoportokTest, CollidingHashesNeverMergeGroups) {
     const int n = static_cast<int>(kulcsok.size());
     for (const std::uint64_t hasito : {std::uint64_t(0), ~std::uint64_t(0), std::uint64_t(12345)}) {
         KulcsCsoportok csoportok(n);
-        for (int sor = 0; sor < n; ++sor) {
+        for (int sor = n - 1; sor >= 0; --sor) {
             csoportok.Hozzaad(sor, hasito, KulcsCsoportok::kNemRovid,
                               [&](int masik) { return kulcsok[masik] == kulcsok[sor]; });
         }
@@ -67,7 +67,7 @@ TEST(KulcsCsoportokTest, ShortFormsTellKeysApart) {
     EXPECT_EQ(KulcsCsoportok::Rovid("12345678", 8), KulcsCsoportok::kNemRovid);
     KulcsCsoportok csoportok(3);
     const char* kulcsok[] = {"7", "70", "7"};
-    for (int sor = 0; sor < 3; ++sor) {
+    for (int sor = 2; sor >= 0; --sor) {
         const std::uint64_t rovid = KulcsCsoportok::Rovid(kulcsok[sor], std::strlen(kulcsok[sor]));
         csoportok.Hozzaad(sor, 99, rovid, [](int) { return false; });
     }
