@@ -33,7 +33,6 @@ class NagyTomb {
         adat = static_cast<T*>(hely);
         meret = bajt;
     }
-    bool Ures() const { return adat == nullptr; }
     T& operator[](std::size_t i) { return adat[i]; }
     const T& operator[](std::size_t i) const { return adat[i]; }
     T* Adat() { return adat; }

@@ -154,7 +154,7 @@ Tabla ParokbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
     Tabla eredmeny;
     eredmeny.SemaBeallit("result", attribok, tipusok);
     eredmeny.Parokat(terv.A(), terv.B(), terv.MaradoOszlopok(), sorok);
-    terv.EredmenySorok([&](int sorA, int sorB) { eredmeny.Par(sorA, sorB); });
+    terv.EredmenySorok([&](int sorA, int sorB) { eredmeny.Par(terv.A(), terv.B(), sorA, sorB); });
     return eredmeny;
 }
 

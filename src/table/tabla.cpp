@@ -169,10 +169,9 @@ void Tabla::Foglal(std::size_t sorok, std::size_t bajt) {
 void Tabla::Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int parok) {
     // The sources are the tables whose cells the rows show: a table of pairs
     // passes on its own sources, so that no source is itself made of pairs.
-    const int forrasokA = a.nezet ? a.nezet->forrasokSzama : 1;
-    const int forrasokB = b.nezet ? b.nezet->forrasokSzama : 1;
+    const int forrasokA = a.ParForrasok();
     std::unique_ptr<Nezet> uj(new Nezet);
-    uj->forrasokSzama = forrasokA + forrasokB;
+    uj->forrasokSzama = forrasokA + b.ParForrasok();
     uj->forrasok.reset(new const Tabla*[std::size_t(uj->forrasokSzama)]);
     uj->sorok.reset(new NagyTomb<int>[std::size_t(uj->forrasokSzama)]);
     for (int f = 0; f < uj->forrasokSzama; ++f) {
@@ -191,29 +190,25 @@ void Tabla::Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int paro
         uj->oszlopForras[o] = (aResze ? 0 : forrasokA) + (t.nezet ? t.nezet->oszlopForras[to] : 0);
         uj->forrasOszlop[o] = t.nezet ? t.nezet->forrasOszlop[to] : to;
     }
-    uj->a = &a;
-    uj->b = &b;
-    uj->forrasokA = forrasokA;
     nezet = std::move(uj);
 }
 
-void Tabla::Par(int sorA, int sorB) {
-    Nezet& n = *nezet;
+void Tabla::Par(const Tabla& a, const Tabla& b, int sorA, int sorB) {
+    // Each source's row: the row itself, or the row number it stands for there.
     const std::size_t sor = std::size_t(sorokSzama);
-    for (int f = 0; f < n.forrasokSzama; ++f) {
-        const bool aResze = f < n.forrasokA;
-        const Tabla& t = aResze ? *n.a : *n.b;
-        const int s = aResze ? sorA : sorB;
-        n.sorok[f][sor] =
-            t.nezet ? t.nezet->sorok[aResze ? f : f - n.forrasokA][std::size_t(s)] : s;
-    }
+    int f = 0;
+    auto felvesz = [&](const Tabla& t, int s) {
+        for (int tf = 0; tf < t.ParForrasok(); ++tf, ++f) {
+            nezet->sorok[f][sor] = t.nezet ? t.nezet->sorok[tf][std::size_t(s)] : s;
+        }
+    };
+    felvesz(a, sorA);
+    felvesz(b, sorB);
     SortLezar();
 }
 
 std::size_t Tabla::ParKoltseg(const Tabla& a, const Tabla& b) {
-    const int forrasok =
-        (a.nezet ? a.nezet->forrasokSzama : 1) + (b.nezet ? b.nezet->forrasokSzama : 1);
-    return std::size_t(forrasok) * sizeof(int);
+    return std::size_t(a.ParForrasok() + b.ParForrasok()) * sizeof(int);
 }
 
 void Tabla::SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,

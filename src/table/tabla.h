@@ -154,21 +154,11 @@ class Tabla {
     // then the text list.
     template <typename F>
     void ErtekeketBejar(F f) const {
-        if (nezet) {
-            for (int o = 0; o < oszlopokSzama; ++o) {
-                for (bool szovegek : {false, true}) {
-                    for (int sor = 0; sor < sorokSzama; ++sor) {
-                        const std::string_view ertek = Ertek(sor, o);
-                        if (Idezett(ertek) == szovegek) f(ertek);
-                    }
-                }
-            }
-            return;
-        }
         for (int o = 0; o < oszlopokSzama; ++o) {
+            const int ertekei = OszlopErtekei(o);
             for (bool szovegek : {false, true}) {
-                for (std::size_t k = std::size_t(o); k < vegek.Ertekek(); k += oszlopokSzama) {
-                    const std::string_view ertek = ErtekSzama(k);
+                for (int sor = 0; sor < ertekei; ++sor) {
+                    const std::string_view ertek = Ertek(sor, o);
                     if (Idezett(ertek) == szovegek) f(ertek);
                 }
             }
@@ -188,9 +178,9 @@ class Tabla {
     // REQUIRES: SemaBeallit with the matching schema and no row yet; a and b
     // are complete with sound columns, and the tables whose cells they show
     // outlive this one; then Parokat once with the pairs' count, and Par
-    // for each pair in order.
+    // (with the same a and b) for each pair in order.
     void Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int parok);
-    void Par(int sorA, int sorB);
+    void Par(const Tabla& a, const Tabla& b, int sorA, int sorB);
     // What one row of such a table of pairs costs.
     static std::size_t ParKoltseg(const Tabla& a, const Tabla& b);
     // True iff the table holds pairs of rows of other tables.
@@ -216,11 +206,6 @@ class Tabla {
         std::unique_ptr<NagyTomb<int>[]> sorok;
         std::unique_ptr<int[]> oszlopForras;
         std::unique_ptr<int[]> forrasOszlop;
-        // While the pairs are filled in: the two tables paired, and how many
-        // of the sources come from the first.
-        const Tabla* a = nullptr;
-        const Tabla* b = nullptr;
-        int forrasokA = 0;
         std::string_view Ertek(int sor, int oszlop) const {
             const int f = oszlopForras[oszlop];
             return forrasok[f]->Ertek(sorok[f][std::size_t(sor)], forrasOszlop[oszlop]);
@@ -229,8 +214,6 @@ class Tabla {
             return std::size_t(forrasokSzama) * std::size_t(sorokSzama) * sizeof(int);
         }
     };
-    // Makes this table of pairs an ordinary one (its cells copied).
-    void Kitolt();
 
     template <typename Figyelo>
     void Elemez(const std::string& szoveg, Figyelo& figyelo);
@@ -263,8 +246,8 @@ class Tabla {
     bool* szamosOszlopok = nullptr;
     std::unique_ptr<Nezet> nezet;
     // Per column whose values lie in both lists, built when a cell of it is
-    // asked for: the value numbers of its chosen list.
-    mutable std::size_t** valasztottak = nullptr;
+    // asked for: the rows of its chosen list's values.
+    mutable int** valasztottak = nullptr;
     int oszlopokSzama = 0;
     int sorokSzama = 0;
     std::string nev;

@@ -39,34 +39,26 @@ std::string_view Tabla::Cella(int sor, int oszlop) const {
     if (sor < 0) sor = 0;
     const int valasztott = ValasztottDarab(oszlop);
     if (sor >= valasztott) throw std::out_of_range("Tabla: no such cell in the column's list");
-    if (nezet) return nezet->Ertek(sor, oszlop);
-    const std::size_t elso = std::size_t(oszlop);
-    const std::size_t lepes = std::size_t(oszlopokSzama);
     // Most columns hold only values of their own list: row `sor` is the cell.
-    if (valasztott == OszlopErtekei(oszlop)) return ErtekSzama(elso + std::size_t(sor) * lepes);
-    if (valasztottak == nullptr) valasztottak = new std::size_t*[oszlopokSzama]();
-    std::size_t*& szamok = valasztottak[oszlop];
-    if (szamok == nullptr) {
-        szamok = new std::size_t[valasztott];
+    const int ertekei = OszlopErtekei(oszlop);
+    if (valasztott == ertekei) return Ertek(sor, oszlop);
+    if (valasztottak == nullptr) valasztottak = new int*[oszlopokSzama]();
+    int*& sorok = valasztottak[oszlop];
+    if (sorok == nullptr) {
+        sorok = new int[valasztott];
         int i = 0;
-        for (std::size_t k = elso; k < vegek.Ertekek(); k += lepes) {
-            if (Idezett(ErtekSzama(k)) != SzamOszlop(oszlop)) szamok[i++] = k;
+        for (int s = 0; s < ertekei; ++s) {
+            if (Idezett(Ertek(s, oszlop)) != SzamOszlop(oszlop)) sorok[i++] = s;
         }
     }
-    return ErtekSzama(szamok[sor]);
+    return Ertek(sorok[sor], oszlop);
 }
 
 std::string Tabla::getOszlop(int oszlop) const {
     std::string szoveg;
-    if (nezet) {
-        for (int sor = 0; sor < sorokSzama; ++sor) {
-            szoveg += ' ';
-            szoveg += nezet->Ertek(sor, oszlop);
-        }
-        return szoveg;
-    }
-    for (std::size_t k = std::size_t(oszlop); k < vegek.Ertekek(); k += oszlopokSzama) {
-        const std::string_view ertek = ErtekSzama(k);
+    const int ertekei = OszlopErtekei(oszlop);
+    for (int sor = 0; sor < ertekei; ++sor) {
+        const std::string_view ertek = Ertek(sor, oszlop);
         if (Idezett(ertek) == SzamOszlop(oszlop)) continue;
         szoveg += ' ';
         szoveg += ertek;
