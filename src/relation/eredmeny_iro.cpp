@@ -1,11 +1,11 @@
 // Writing the output file: a copy of the input followed by the last table,
 // everything echoed to standard output.
-#include <cstdint>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string_view>
 
+#include "containers/rovid_futam.h"
 #include "relation/join_terv.h"
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
@@ -53,31 +53,7 @@ class KettosKimenet {
             Ir(resz);
             return;
         }
-        char* cel = puffer + meret;
-        const char* forras = resz.data();
-        if (n >= 16) {
-            std::uint64_t d[4];
-            std::memcpy(d, forras, 16);
-            std::memcpy(d + 2, forras + n - 16, 16);
-            std::memcpy(cel, d, 16);
-            std::memcpy(cel + n - 16, d + 2, 16);
-        } else if (n >= 8) {
-            std::uint64_t eleje, vege;
-            std::memcpy(&eleje, forras, 8);
-            std::memcpy(&vege, forras + n - 8, 8);
-            std::memcpy(cel, &eleje, 8);
-            std::memcpy(cel + n - 8, &vege, 8);
-        } else if (n >= 4) {
-            std::uint32_t eleje, vege;
-            std::memcpy(&eleje, forras, 4);
-            std::memcpy(&vege, forras + n - 4, 4);
-            std::memcpy(cel, &eleje, 4);
-            std::memcpy(cel + n - 4, &vege, 4);
-        } else if (n > 0) {
-            cel[0] = forras[0];
-            cel[n / 2] = forras[n / 2];
-            cel[n - 1] = forras[n - 1];
-        }
+        RovidatMasol(puffer + meret, resz.data(), n);
         meret += n;
     }
     // Adds a cell and the space after it.

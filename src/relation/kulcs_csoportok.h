@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "containers/nagy_tomb.h"
+#include "containers/rovid_futam.h"
 
 // Groups the rows of a table by their key: rows whose keys are equal form one
 // group, which lists them in the order they were added. The groups keep no
@@ -136,28 +137,7 @@ inline bool BajtraEgyenlo(std::string_view x, std::string_view y) {
     const std::size_t n = x.size();
     if (n != y.size()) return false;
     if (n > 16) return std::memcmp(x.data(), y.data(), n) == 0;
-    const char* p = x.data();
-    const char* q = y.data();
-    if (n >= 8) {
-        std::uint64_t a, b, c, d;
-        std::memcpy(&a, p, 8);
-        std::memcpy(&b, q, 8);
-        std::memcpy(&c, p + n - 8, 8);
-        std::memcpy(&d, q + n - 8, 8);
-        return ((a ^ b) | (c ^ d)) == 0;
-    }
-    if (n >= 4) {
-        std::uint32_t a, b, c, d;
-        std::memcpy(&a, p, 4);
-        std::memcpy(&b, q, 4);
-        std::memcpy(&c, p + n - 4, 4);
-        std::memcpy(&d, q + n - 4, 4);
-        return ((a ^ b) | (c ^ d)) == 0;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
-        if (p[i] != q[i]) return false;
-    }
-    return true;
+    return RovidEgyenlo(x.data(), y.data(), n);
 }
 
 // ---- Implementation details follow ----
