@@ -165,7 +165,7 @@ void Relacio::TablatEllenoriz(int pozicio, bool semaIs) const {
     const int blokk = pozicio < bemenetiTablak ? pozicio : -1;
     // Only a failure reads the input again for its details.
     auto reszletek = [this] {
-        const Bajtok& bajtok = BemenetBajtjai();
+        const BajtTar& bajtok = BemenetBajtjai();
         return HibaReszletek(bajtok.Adat(), bajtok.Hossz());
     };
     if (!tabla.Teljes()) {

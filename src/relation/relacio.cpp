@@ -18,7 +18,7 @@ namespace {
              "cannot read the input file \"" + fajl.Nev() + "\": " + RendszerOka(fajl.Hibakod()));
 }
 
-void Beolvas(BemenetiFajl& fajl, Bajtok& cel) {
+void Beolvas(BemenetiFajl& fajl, BajtTar& cel) {
     if (!fajl.Beolvas(cel)) OlvasasiHiba(fajl);
 }
 
@@ -56,13 +56,13 @@ Relacio::Relacio(std::istream& forras) {
         const std::streamsize kapott =
             forras.rdbuf()->sgetn(bemenet.Hely(kDarab), static_cast<std::streamsize>(kDarab));
         if (kapott <= 0) break;
-        bemenet.Hozzaad(static_cast<std::size_t>(kapott));
+        bemenet.Hozzaszamol(static_cast<std::size_t>(kapott));
     }
     Betolto betolto(bemenet.Adat(), bemenet.Hossz());
     Betolt(betolto);
 }
 
-const Bajtok& Relacio::BemenetBajtjai() const {
+const BajtTar& Relacio::BemenetBajtjai() const {
     if (masolat == nullptr || masolatBetoltve) return bemenet;
     // Only an error report asks for them: read the copy back from the output.
     masolatBetoltve = true;
@@ -71,7 +71,7 @@ const Bajtok& Relacio::BemenetBajtjai() const {
         const long long kapott =
             masolat->Visszaolvas(masolatBajtok.Hossz(), masolatBajtok.Hely(kDarab), kDarab);
         if (kapott <= 0) break;
-        masolatBajtok.Hozzaad(static_cast<std::size_t>(kapott));
+        masolatBajtok.Hozzaszamol(static_cast<std::size_t>(kapott));
     }
     return masolatBajtok;
 }
@@ -80,7 +80,7 @@ Relacio::~Relacio() = default;
 
 void Relacio::Betolt(Betolto& betolto) {
     if (!betolto.FejlecetOlvas(joinTablak)) {
-        const Bajtok& bajtok = BemenetBajtjai();
+        const BajtTar& bajtok = BemenetBajtjai();
         Vegzetes(HELYTELEN_JOIN, HibaReszletek(bajtok.Adat(), bajtok.Hossz()).JoinFejlec());
     }
     while (true) {

@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
+#include "containers/bajt_tar.h"
 #include "containers/lista.h"
 #include "containers/szoveg_index.h"
-#include "rendszer/bajtok.h"
 #include "table/tabla.h"
 
 class BemenetiFajl;
@@ -90,7 +90,7 @@ class Relacio {
     void Betolt(Betolto& betolto);
     // The input's bytes for an error report (read back from the output file
     // when they went there).
-    const Bajtok& BemenetBajtjai() const;
+    const BajtTar& BemenetBajtjai() const;
     // Builds the pending result of the last pass into tablak.
     void FuggotEpit();
     // Ends the run when table `pozicio` cannot be written or joined.
@@ -100,9 +100,9 @@ class Relacio {
     std::string UresJoinOka(int posA, int posB) const;
 
     // The input file's bytes, as read; empty when they went into `masolat`.
-    Bajtok bemenet;
+    BajtTar bemenet;
     KimenetiFajl* masolat = nullptr;
-    mutable Bajtok masolatBajtok;
+    mutable BajtTar masolatBajtok;
     mutable bool masolatBetoltve = false;
     int tablakSzama = 0;
     Lista<std::string> joinTablak;

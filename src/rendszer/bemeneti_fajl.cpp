@@ -161,7 +161,7 @@ void BemenetiFajl::Masol(const char* adat, std::size_t hossz) {
     if (!masolat->Ir(adat, hossz)) masolat = nullptr;
 }
 
-bool BemenetiFajl::Beolvas(Bajtok& cel) {
+bool BemenetiFajl::Beolvas(BajtTar& cel) {
     // A regular file gets its room at once (and one byte more, to see its
     // end); anything else grows as it comes.
     const std::size_t meret = Meret();
@@ -178,7 +178,7 @@ bool BemenetiFajl::Beolvas(Bajtok& cel) {
             break;
         }
         if (kapott == 0) break;
-        cel.Hozzaad(static_cast<std::size_t>(kapott));
+        cel.Hozzaszamol(static_cast<std::size_t>(kapott));
     }
     Lezar();
     return rendben;

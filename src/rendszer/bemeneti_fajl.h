@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "rendszer/bajtok.h"
+#include "containers/bajt_tar.h"
 #include "rendszer/szoveg_mod.h"
 
 class KimenetiFajl;
@@ -38,7 +38,7 @@ class BemenetiFajl {
     // Appends every byte up to the end of the file to `cel` and closes the
     // file. False on a read error. Throws std::bad_alloc when memory runs out.
     // REQUIRES: Megnyit succeeded.
-    bool Beolvas(Bajtok& cel);
+    bool Beolvas(BajtTar& cel);
 
     // Reading piece by piece instead: the next piece of the file, false at
     // its end or on a read error (then Hibas()). With a copy set, every

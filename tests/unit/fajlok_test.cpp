@@ -185,7 +185,7 @@ TEST(BemenetiFajlTest, KnowsTheOpenedInputUnderEveryName) {
          }) {
         EXPECT_EQ(bemenet.KimenetHozMer(mappa.Ut(eset.nev)), eset.vart) << eset.nev;
     }
-    Bajtok bajtok;
+    BajtTar bajtok;
     ASSERT_TRUE(bemenet.Beolvas(bajtok));
     EXPECT_EQ(std::string(bajtok.Adat(), bajtok.Hossz()), "join(T)\n");
 }
