@@ -2,9 +2,7 @@
 
 #include <new>
 
-#ifndef _WIN32
-#include <pthread.h>
-#endif
+#include "rendszer/szal.h"
 
 #ifndef _WIN32
 
@@ -47,15 +45,7 @@ HatterIras::HatterIras(Iro iro, void* cel) : iro(iro), cel(cel) {
     if (uj == nullptr) return;
     uj->iro = iro;
     uj->cel = cel;
-    pthread_attr_t jellemzok;
-    bool indult = false;
-    if (pthread_attr_init(&jellemzok) == 0) {
-        // The thread only calls the writer: a small stack is plenty.
-        pthread_attr_setstacksize(&jellemzok, std::size_t(256) << 10);
-        indult = pthread_create(&uj->azonosito, &jellemzok, &Szal::Fut, uj) == 0;
-        pthread_attr_destroy(&jellemzok);
-    }
-    if (!indult) {
+    if (!SzalatIndit(uj->azonosito, &Szal::Fut, uj)) {
         delete uj;
         return;
     }

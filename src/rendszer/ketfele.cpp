@@ -1,7 +1,8 @@
 #include "rendszer/ketfele.h"
 
+#include "rendszer/szal.h"
+
 #ifndef _WIN32
-#include <pthread.h>
 #include <unistd.h>
 #endif
 
@@ -34,15 +35,8 @@ void KetfeleFuttat(std::size_t darab, std::size_t legalabb,
 #ifndef _WIN32
     if (darab >= legalabb && darab >= 2 && TobbMag()) {
         Fel masodik{munka, adat, darab / 2, darab};
-        pthread_attr_t jellemzok;
         pthread_t szal;
-        bool indult = false;
-        if (pthread_attr_init(&jellemzok) == 0) {
-            pthread_attr_setstacksize(&jellemzok, std::size_t(256) << 10);
-            indult = pthread_create(&szal, &jellemzok, &FeltFuttat, &masodik) == 0;
-            pthread_attr_destroy(&jellemzok);
-        }
-        if (indult) {
+        if (SzalatIndit(szal, &FeltFuttat, &masodik)) {
             munka(adat, 0, darab / 2);
             pthread_join(szal, nullptr);
             return;
