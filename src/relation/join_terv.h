@@ -55,20 +55,13 @@ class JoinTerv {
     // row does not vanish.
     template <typename F>
     void EredmenySorok(F f) const {
-        const int sorokA = a.getSorokSzama();
-        for (int sorA = 0; sorA < sorokA; ++sorA) {
-            // A's partners lie anywhere in B: what the rows a little ahead
-            // will read is fetched in stages, each once the one before is in.
-            if (sorA + 12 < sorokA && elsoB[sorA + 12] != -1) b.SortElohoz(ElsoB(sorA + 12));
-            if (sorA + 6 < sorokA && elsoB[sorA + 6] != -1) b.ErtekeketElohoz(ElsoB(sorA + 6));
-            const int elso = elsoB[sorA];
-            if (elso == -1 || Eltunik(sorA)) continue;
-            if (elso < -1) {
-                f(sorA, -2 - elso);
-                continue;
+        PartneresSorok<true>([&](int sorA, int elso, bool egyetlen) {
+            if (egyetlen) {
+                f(sorA, elso);
+                return;
             }
             for (int sorB = elso; sorB >= 0; sorB = csoportok.KovetkezoSor(sorB)) f(sorA, sorB);
-        }
+        });
     }
 
     // The same rows for a writer, by A row: `f(sorA, szoveg, vegek, kezdet,
@@ -81,6 +74,23 @@ class JoinTerv {
     void SorokCsoportonkent(F f);
 
   private:
+    // The A rows whose result rows do not vanish, in order: `f(sorA, elso,
+    // egyetlen)` with the first B partner and whether it is the only one.
+    // With `elohoz`, what the rows a little ahead will read in B is fetched
+    // in stages (A's partners lie anywhere in B), each once the one before is in.
+    template <bool elohoz, typename F>
+    void PartneresSorok(F f) const {
+        const int sorokA = a.getSorokSzama();
+        for (int sorA = 0; sorA < sorokA; ++sorA) {
+            if (elohoz) {
+                if (sorA + 12 < sorokA && elsoB[sorA + 12] != -1) b.SortElohoz(ElsoB(sorA + 12));
+                if (sorA + 6 < sorokA && elsoB[sorA + 6] != -1) b.ErtekeketElohoz(ElsoB(sorA + 6));
+            }
+            const int elso = elsoB[sorA];
+            if (elso == -1 || Eltunik(sorA)) continue;
+            f(sorA, elso < -1 ? -2 - elso : elso, elso < -1);
+        }
+    }
     void CsoportSzovegetEpit();
 
     const Tabla& a;
@@ -104,13 +114,11 @@ class JoinTerv {
 template <typename F>
 void JoinTerv::SorokCsoportonkent(F f) {
     if (!csoportVegek) CsoportSzovegetEpit();
-    for (int sorA = 0; sorA < a.getSorokSzama(); ++sorA) {
-        const int csoport = ElsoB(sorA);
-        if (csoport < 0 || Eltunik(sorA)) continue;
+    PartneresSorok<false>([&](int sorA, int csoport, bool) {
         const int elso = csoportElso[csoport];
         const std::size_t kezdet = elso == 0 ? 0 : csoportVegek[elso - 1];
         f(sorA, csoportSzoveg.data(), csoportVegek.get() + elso, kezdet, csoportDarab[csoport]);
-    }
+    });
 }
 
 #endif  // NATJOIN_RELATION_JOIN_TERV_H_
