@@ -31,15 +31,13 @@ Relacio::Relacio(const std::string& fajlnev) {
                  "cannot open the input file \"" + fajlnev + "\": " + RendszerOka(fajl.Hibakod()));
     }
     Beolvas(fajl, bemenet);
-    Betolto betolto(bemenet.Adat(), bemenet.Hossz());
-    Betolt(betolto);
+    BemenetbolBetolt();
 }
 
 Relacio::Relacio(BemenetiFajl& fajl, KimenetiFajl* masolat) : masolat(masolat) {
     if (masolat == nullptr) {
         Beolvas(fajl, bemenet);
-        Betolto betolto(bemenet.Adat(), bemenet.Hossz());
-        Betolt(betolto);
+        BemenetbolBetolt();
         return;
     }
     // The input goes into the output file as it is read; the bytes are not
@@ -58,6 +56,10 @@ Relacio::Relacio(std::istream& forras) {
         if (kapott <= 0) break;
         bemenet.Hozzaszamol(static_cast<std::size_t>(kapott));
     }
+    BemenetbolBetolt();
+}
+
+void Relacio::BemenetbolBetolt() {
     Betolto betolto(bemenet.Adat(), bemenet.Hossz());
     Betolt(betolto);
 }

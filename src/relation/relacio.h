@@ -88,6 +88,8 @@ class Relacio {
 
   private:
     void Betolt(Betolto& betolto);
+    // Loads from the input's bytes held in `bemenet`.
+    void BemenetbolBetolt();
     // The input's bytes for an error report (read back from the output file
     // when they went there).
     const BajtTar& BemenetBajtjai() const;
