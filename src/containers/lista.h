@@ -16,9 +16,10 @@
 // nodes and ends at `utolso`. The list owns its nodes and their values.
 //
 // The cursor (`aktualis`, `aktualisPoz`) remembers the node the latest
-// positional lookup reached (a lookup of the last node needs none), so a scan
-// over ascending positions costs linear time in total. Any change that moves
-// positions forgets it.
+// positional lookup of a non-const list reached (a lookup of the last node
+// needs none), so a scan over ascending positions costs linear time in
+// total. Any change that moves positions forgets it. A const list is never
+// written: its lookups walk from the first node, and Bejar visits them all.
 //
 // Nodes come from blocks the list owns, each twice as large as the one
 // before; a removed node's slot is reused by the next insertion.
@@ -52,10 +53,16 @@ class Lista {
 
     // A copy of the element at `pozicio` (a negative position means 0).
     // Throws std::out_of_range for a position at or past the end, or on an empty list.
+    T Lekerdez(int pozicio) { return KurzorralKeres(pozicio)->adat; }
     T Lekerdez(int pozicio) const { return Keres(pozicio)->adat; }
     // The stored element itself, valid until it leaves the list. Positions as for Lekerdez.
-    T& LekerdezRef(int pozicio) { return Keres(pozicio)->adat; }
+    T& LekerdezRef(int pozicio) { return KurzorralKeres(pozicio)->adat; }
     const T& LekerdezRef(int pozicio) const { return Keres(pozicio)->adat; }
+    // Calls `f(elem)` with every element, in order.
+    template <typename F>
+    void Bejar(F f) const {
+        for (const Elem* e = elso; e != nullptr; e = e->kovetkezo) f(e->adat);
+    }
 
     // Position of the first element equal to `ertek`, or -100 when there is none.
     int Lekerdez(const std::string& ertek) const;
@@ -73,8 +80,8 @@ class Lista {
         Blokk* kovetkezo;
         std::size_t helyek;
     };
-    static constexpr std::size_t kElsoBlokk = 4;
-    static constexpr std::size_t kLegnagyobbBlokk = std::size_t(1) << 18;
+    static constexpr std::size_t ELSO_BLOKK = 4;
+    static constexpr std::size_t LEGNAGYOBB_BLOKK = std::size_t(1) << 18;
 
     // A node holding `ertek`; on an exception the list is unchanged.
     Elem* UjElem(T&& ertek, Elem* kovetkezo);
@@ -83,17 +90,19 @@ class Lista {
     void BlokkokatElenged() noexcept;
     void Atvesz(Lista& masik) noexcept;
 
+    // The node at `pozicio`, walked to from the first one or from the cursor.
     Elem* Keres(int pozicio) const;
-    void Elfelejt() const {
+    Elem* KurzorralKeres(int pozicio);
+    void Elfelejt() {
         aktualis = nullptr;
         aktualisPoz = -1;
     }
 
     int elemszam = 0;
     Elem* elso = nullptr;
-    mutable Elem* aktualis = nullptr;
+    Elem* aktualis = nullptr;
     Elem* utolso = nullptr;
-    mutable int aktualisPoz = -1;
+    int aktualisPoz = -1;
 
     Blokk* blokkok = nullptr;  // newest first
     char* kovetkezoHely = nullptr;
@@ -203,7 +212,7 @@ void Lista<T>::TorolUtolso() {
         TorolElso();
         return;
     }
-    Elem* elozo = Keres(elemszam - 2);
+    Elem* elozo = KurzorralKeres(elemszam - 2);
     ElemetElenged(utolso);
     elozo->kovetkezo = nullptr;
     utolso = elozo;
@@ -236,8 +245,8 @@ typename Lista<T>::Elem* Lista<T>::UjElem(T&& ertek, Elem* kovetkezo) {
         }
     }
     if (szabadHelyek == 0) {
-        std::size_t helyek = blokkok == nullptr ? kElsoBlokk : blokkok->helyek * 2;
-        if (helyek > kLegnagyobbBlokk) helyek = kLegnagyobbBlokk;
+        std::size_t helyek = blokkok == nullptr ? ELSO_BLOKK : blokkok->helyek * 2;
+        if (helyek > LEGNAGYOBB_BLOKK) helyek = LEGNAGYOBB_BLOKK;
         constexpr std::size_t fej =
             (sizeof(Blokk) + alignof(Elem) - 1) / alignof(Elem) * alignof(Elem);
         Blokk* uj = static_cast<Blokk*>(BlokkotFoglal(fej + helyek * sizeof(Elem)));
@@ -276,6 +285,17 @@ void Lista<T>::BlokkokatElenged() noexcept {
 
 template <typename T>
 typename Lista<T>::Elem* Lista<T>::Keres(int pozicio) const {
+    if (pozicio >= elemszam || elemszam == 0)
+        throw std::out_of_range("Lista: position outside the list");
+    if (pozicio < 0) pozicio = 0;
+    if (pozicio == elemszam - 1) return utolso;
+    Elem* e = elso;
+    for (int i = 0; i < pozicio; ++i) e = e->kovetkezo;
+    return e;
+}
+
+template <typename T>
+typename Lista<T>::Elem* Lista<T>::KurzorralKeres(int pozicio) {
     if (pozicio >= elemszam || elemszam == 0)
         throw std::out_of_range("Lista: position outside the list");
     if (pozicio < 0) pozicio = 0;

@@ -42,17 +42,17 @@ class Zsak {
 
   private:
     // Where an entry is: its position, and the entry itself.
-    struct Hely {
+    struct Bejegyzes {
         int pozicio;
         Elem* elem;
     };
     // The entry holding `ertek`, or nullptr.
-    const Hely* Keres(const std::string& ertek) const { return index.Keres(ertek); }
+    const Bejegyzes* Keres(const std::string& ertek) const { return index.Keres(ertek); }
     std::string Kiir(bool szurve, int darab) const;
 
     Lista<Elem> lista;
     int elemekSzama = 0;
-    SzovegIndex<Hely> index;  // every entry by its value
+    SzovegIndex<Bejegyzes> index;  // every entry by its value
 };
 
 #endif  // NATJOIN_CONTAINERS_ZSAK_H_

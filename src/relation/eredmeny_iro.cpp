@@ -1,5 +1,7 @@
 // Writing the output file: a copy of the input followed by the last table,
 // everything echoed to standard output.
+#include "relation/eredmeny_iro.h"
+
 #include <cstring>
 #include <iostream>
 #include <memory>
@@ -7,12 +9,12 @@
 
 #include "containers/rovid_futam.h"
 #include "relation/join_terv.h"
-#include "relation/relacio.h"
 #include "relation/uzenetek.h"
+#include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/hatter_iras.h"
 #include "rendszer/kimeneti_fajl.h"
-#include "rendszer/szoveg_mod.h"
 #include "rendszer/vegzetes.h"
+#include "table/tabla.h"
 
 namespace {
 
@@ -34,7 +36,7 @@ class KettosKimenet {
 
     // Adds a piece of a line; a long one goes out at once, from where it lies.
     void Ir(const char* adat, std::size_t hossz) {
-        if (hossz >= KORLAT) {
+        if (hossz >= HATAR) {
             Kiir();
             // The piece may not outlive this call: it is written before the return.
             if (!hatter.Atad(adat, hossz) || !hatter.Var()) IrasiHiba();
@@ -63,7 +65,7 @@ class KettosKimenet {
     }
     // Ends a line whose line feed was added with its last piece.
     void SorKesz() {
-        if (meret >= KORLAT) Kiir();
+        if (meret >= HATAR) Kiir();
     }
     void Ir(char c) {
         if (meret == KAPACITAS) Kiir();
@@ -72,7 +74,7 @@ class KettosKimenet {
     // Ends a line.
     void SorVege() {
         Ir('\n');
-        if (meret >= KORLAT) Kiir();
+        if (meret >= HATAR) Kiir();
     }
     // Hands the buffer to the background and goes on in the other one.
     void Kiir() {
@@ -108,10 +110,10 @@ class KettosKimenet {
     }
 
   private:
-    // Pieces go out at KORLAT bytes or more; the buffer holds twice that, so
-    // a piece shorter than KORLAT always fits after a flush.
-    static constexpr std::size_t KORLAT = 1 << 19;
-    static constexpr std::size_t KAPACITAS = 2 * KORLAT;
+    // Pieces go out at HATAR bytes or more; the buffer holds twice that, so
+    // a piece shorter than HATAR always fits after a flush.
+    static constexpr std::size_t HATAR = 1 << 19;
+    static constexpr std::size_t KAPACITAS = 2 * HATAR;
 
     [[noreturn]] void IrasiHiba() {
         hatter.Leallit();
@@ -137,15 +139,101 @@ class KettosKimenet {
     HatterIras hatter;
 };
 
+// B's kept cells of every group of partners, as the output shows them (each
+// cell followed by a space, each partner by a line feed), put together once,
+// the first time an A row pairs with the group: worth it when B's rows pair
+// several times.
+class CsoportSzovegek {
+  public:
+    explicit CsoportSzovegek(const JoinTerv& terv) : terv(terv) {
+        const int sorokB = terv.B().getSorokSzama();
+        elso.reset(new int[std::size_t(sorokB) + 1]);
+        for (int i = 0; i <= sorokB; ++i) elso[i] = -1;
+        vegek.reset(new std::size_t[std::size_t(sorokB) + 1]);
+        darab.reset(new int[std::size_t(sorokB) + 1]);
+    }
+    // The text of the partners of the group that begins at B row `csoport`:
+    // partner i ends at Vegek(csoport)[i], and the first begins at Kezdet(csoport).
+    void Keszit(int csoport) {
+        if (elso[csoport] >= 0) return;
+        elso[csoport] = helyek;
+        for (int sorB = csoport; sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
+            for (int k = 0; k < terv.MaradoB(); ++k) {
+                szoveg += terv.CellaB(sorB, k);
+                szoveg += ' ';
+            }
+            szoveg += '\n';
+            vegek[helyek++] = szoveg.size();
+        }
+        darab[csoport] = helyek - elso[csoport];
+    }
+    const char* Szoveg() const { return szoveg.data(); }
+    std::size_t Kezdet(int csoport) const {
+        return elso[csoport] == 0 ? 0 : vegek[elso[csoport] - 1];
+    }
+    const std::size_t* Vegek(int csoport) const { return vegek.get() + elso[csoport]; }
+    int Darab(int csoport) const { return darab[csoport]; }
+
+  private:
+    const JoinTerv& terv;
+    std::string szoveg;
+    std::unique_ptr<int[]> elso;  // per group, by its first row: its first partner's slot
+    std::unique_ptr<std::size_t[]> vegek;
+    std::unique_ptr<int[]> darab;
+    int helyek = 0;
+};
+
+// The pending pass's rows: A's cells, then B's kept cells.
+void TervetIr(KettosKimenet& kimenet, const JoinTerv& terv) {
+    const Tabla& a = terv.A();
+    const int oszlopokA = a.getOszlopokSzama();
+    const int marado = terv.MaradoB();
+    if (!terv.TobbszorosPartnerek()) {
+        terv.Parok(false, [&](int sorA, int sorB) {
+            for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) kimenet.Cella(a.Ertek(sorA, oszlop));
+            for (int k = 0; k < marado; ++k) kimenet.Cella(terv.CellaB(sorB, k));
+            kimenet.SorVege();
+        });
+        return;
+    }
+    // B's rows come out several times each: their text is put together
+    // once per group, and A's part once per A row.
+    CsoportSzovegek csoportok(terv);
+    std::string reszA;
+    terv.ASorok<false>(false, [&](int sorA, int csoport, bool) {
+        csoportok.Keszit(csoport);
+        reszA.clear();
+        for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {
+            reszA += a.Ertek(sorA, oszlop);
+            reszA += ' ';
+        }
+        std::size_t kezdet = csoportok.Kezdet(csoport);
+        const std::size_t* vegek = csoportok.Vegek(csoport);
+        for (int i = 0; i < csoportok.Darab(csoport); ++i) {
+            kimenet.Resz(reszA);
+            kimenet.Resz(std::string_view(csoportok.Szoveg() + kezdet, vegek[i] - kezdet));
+            kimenet.SorKesz();
+            kezdet = vegek[i];
+        }
+    });
+}
+
+void TablatIr(KettosKimenet& kimenet, const Tabla& tabla) {
+    for (int sor = 0; sor < tabla.getSorokSzama(); ++sor) {
+        for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
+            kimenet.Cella(tabla.Cella(sor, oszlop));
+        }
+        kimenet.SorVege();
+    }
+}
+
 }  // namespace
 
-void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev) {
-    (void)bemenetNev;
-    const int utolso = tablakSzama - 1;
-    if (!fuggoTerv && utolso >= 0) TablatEllenoriz(utolso, false);
-
+void EredmenytIr(const std::string& kimenetNev, const BemenetBajtjai& bemenet,
+                 const std::string& fejlec, const JoinTerv* terv, const Tabla* tabla) {
     // The output that already holds the input's copy, or a new one.
     KimenetiFajl sajat;
+    KimenetiFajl* masolat = bemenet.Masolat();
     KimenetiFajl& ki = masolat != nullptr ? *masolat : sajat;
     if (masolat == nullptr && !ki.Megnyit(kimenetNev)) {
         Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot create the output file \"" + kimenetNev +
@@ -156,57 +244,17 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
     if (masolat != nullptr) {
         kimenet.MasolatotVisszhangoz();
     } else {
-        auto ir = [&kimenet](const char* adat, std::size_t hossz) { kimenet.Ir(adat, hossz); };
-        SzovegMod szovegMod;
-        szovegMod.Darab(bemenet.Adat(), bemenet.Hossz(), ir);
-        szovegMod.Vege(ir);
+        kimenet.Ir(bemenet.Tar().Adat(), bemenet.Tar().Hossz());
     }
     kimenet.SorVege();
-
-    if (fuggoTerv) {
-        // The pending result of the join, row by row: A's cells, then B's kept cells.
-        kimenet.Ir(FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok));
+    if (terv != nullptr) {
+        kimenet.Ir(fejlec);
         kimenet.SorVege();
-        JoinTerv& terv = *fuggoTerv;
-        const Tabla& a = terv.A();
-        const int oszlopokA = a.getOszlopokSzama();
-        const int marado = terv.MaradoB();
-        if (terv.TobbszorosPartnerek()) {
-            // B's rows come out several times each: their text is put
-            // together once per group, and A's part once per A row.
-            std::string reszA;
-            terv.SorokCsoportonkent([&](int sorA, const char* szoveg, const std::size_t* vegek,
-                                        std::size_t kezdet, int darab) {
-                reszA.clear();
-                for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {
-                    reszA += a.Ertek(sorA, oszlop);
-                    reszA += ' ';
-                }
-                for (int i = 0; i < darab; ++i) {
-                    kimenet.Resz(reszA);
-                    kimenet.Resz(std::string_view(szoveg + kezdet, vegek[i] - kezdet));
-                    kimenet.SorKesz();
-                    kezdet = vegek[i];
-                }
-            });
-        } else {
-            terv.EredmenySorok([&](int sorA, int sorB) {
-                for (int oszlop = 0; oszlop < oszlopokA; ++oszlop)
-                    kimenet.Cella(a.Ertek(sorA, oszlop));
-                for (int k = 0; k < marado; ++k) kimenet.Cella(terv.CellaB(sorB, k));
-                kimenet.SorVege();
-            });
-        }
-    } else if (utolso >= 0) {
-        const Tabla& tabla = tablak.LekerdezRef(utolso);
-        kimenet.Ir(FejlecSzoveg(tabla.getNev(), tabla.Attrib(), tabla.getTipus()));
+        TervetIr(kimenet, *terv);
+    } else if (tabla != nullptr) {
+        kimenet.Ir(FejlecSzoveg(tabla->getNev(), tabla->Attrib(), tabla->getTipus()));
         kimenet.SorVege();
-        for (int sor = 0; sor < tabla.getSorokSzama(); ++sor) {
-            for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
-                kimenet.Cella(tabla.Cella(sor, oszlop));
-            }
-            kimenet.SorVege();
-        }
+        TablatIr(kimenet, *tabla);
     }
     kimenet.Lezar();
     if (!ki.Lezar()) {

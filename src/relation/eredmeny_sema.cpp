@@ -44,18 +44,6 @@ std::string ParNevei(const Tabla& a, const Tabla& b) {
 
 }  // namespace
 
-std::string FejlecSzoveg(const std::string& nev, const Lista<std::string>& attribok,
-                         const Lista<std::string>& tipusok) {
-    std::string szoveg = nev + "(";
-    for (int k = 0; k < attribok.Elemszam(); ++k) {
-        if (k > 0) szoveg += ", ";
-        szoveg += attribok.LekerdezRef(k);
-        szoveg += ' ';
-        szoveg += tipusok.LekerdezRef(k);
-    }
-    return szoveg + ")";
-}
-
 std::string Relacio::AzonosAttrib(int a, int b) {
     Zsak zsak;
     SzavakatSzamol(ParNevei(tablak.LekerdezRef(a), tablak.LekerdezRef(b)), zsak);

@@ -1,164 +1,290 @@
 #include "relation/hiba_reszletek.h"
 
-#include <algorithm>
-#include <cstring>
-
+#include "containers/szoveg_index.h"
 #include "relation/betolto.h"
+#include "relation/uzenetek.h"
+#include "rendszer/bemenet_bajtjai.h"
+#include "rendszer/vegzetes.h"
 
 namespace {
 
-std::string Tablanev(const Tabla& tabla) { return "table \"" + tabla.getNev() + "\": "; }
+// How much of a value or a name a detail line quotes.
+constexpr std::size_t IDEZETT_HOSSZ = 60;
+
+std::string Tablanev(const Tabla& tabla) { return "table " + Idezve(tabla.getNev()) + ": "; }
+
+// A text of the input shown unquoted (a type text): cut short, with its
+// length said, when long.
+std::string Kurtitva(const std::string& szoveg) {
+    if (szoveg.size() <= IDEZETT_HOSSZ) return szoveg;
+    return szoveg.substr(0, IDEZETT_HOSSZ - 3) + "... (" + std::to_string(szoveg.size()) +
+           " bytes)";
+}
+
+// What reading a block saw, for its faults' details: the lines of its
+// header, its last row and its quotes, and the first value of the column
+// asked about (if any) that lies in the other list than its type names.
+// It is the Cel of the block's table text reader (see table/nyelvtan.h).
+class ElemzesNyoma {
+  public:
+    // `keresettOszlop` (-1: none) and whether its type names the numeric list.
+    ElemzesNyoma(const Betolto& betolto, int keresettOszlop, bool keresettSzam)
+        : betolto(betolto), keresettOszlop(keresettOszlop), keresettSzam(keresettSzam) {}
+
+    void Nev(std::string&&) {}
+    void Oszlop(std::string&&, std::string&&) { vanNyito = true; }
+    void FejlecVege() { fejlecKesz = true; }
+    void ErtekKezdet(int oszlop) {
+        ertekSora = betolto.Sor();
+        if (oszlop == 0) sorEleje = ertekSora;
+        gyujt = oszlop == keresettOszlop && rosszSor < 0;
+        hossz = 0;
+        elso = 0;
+        ertek.clear();
+    }
+    void ErtekBajt(char c) { ErtekBajtok(&c, 1); }
+    void ErtekBajtok(const char* adat, std::size_t n) {
+        if (hossz == 0) elso = adat[0];
+        hossz += n;
+        if (gyujt && ertek.size() <= IDEZETT_HOSSZ) {
+            const std::size_t hely = IDEZETT_HOSSZ + 1 - ertek.size();
+            ertek.append(adat, n < hely ? n : hely);
+        }
+    }
+    void Idezet(bool nyilt) {
+        nyitva = nyilt;
+        if (nyilt) nyitoSora = betolto.Sor();
+    }
+    void ErtekVege(int oszlop, bool idezett) {
+        utolsoOszlop = oszlop;
+        utolsoSorEleje = sorEleje;
+        // The " | " that closes every block's text, read as a value: the row
+        // it stands in lacked values.
+        utolsoZaro = hossz == 1 && elso == '|';
+        if (gyujt && !idezett != keresettSzam) {
+            rosszSor = sorok;
+            rosszSora = ertekSora;
+            rosszSorEleje = sorEleje;
+            rosszHossz = hossz;
+            rosszErtek = ertek;
+        }
+    }
+    void SorVege() { ++sorok; }
+    void Kesz() {}
+    void Vege(bool) {}
+
+    const Betolto& betolto;
+    const int keresettOszlop;
+    const bool keresettSzam;
+    bool vanNyito = false;
+    bool fejlecKesz = false;
+    bool nyitva = false;
+    int nyitoSora = 0;
+    int sorok = 0;
+    int sorEleje = 0;
+    int utolsoOszlop = -1;
+    int utolsoSorEleje = 0;
+    bool utolsoZaro = false;
+    int rosszSor = -1;
+    int rosszSora = 0;
+    int rosszSorEleje = 0;
+    std::size_t rosszHossz = 0;
+    std::string rosszErtek;
+
+  private:
+    int ertekSora = 0;
+    bool gyujt = false;
+    std::size_t hossz = 0;
+    char elso = 0;
+    std::string ertek;  // the first bytes of a value of the column asked about
+};
+
+// Reads the input again up to block `blokk` and through it with `nyom`;
+// false when the input has no such block (its bytes could not be read back).
+bool BlokkotOlvas(Betolto& betolto, int blokk, ElemzesNyoma& nyom) {
+    Lista<std::string> nevek;
+    if (blokk < 0 || !betolto.FejlecetOlvas(nevek)) return false;
+    for (int i = 0; i < blokk; ++i) {
+        NemFigyel semmi;
+        if (!betolto.KovetkezoBlokk(semmi)) return false;
+    }
+    return betolto.KovetkezoBlokk(nyom);
+}
 
 }  // namespace
 
 std::string Idezve(const std::string& ertek) {
-    if (ertek.size() <= 60) return "\"" + ertek + "\"";
-    return "\"" + ertek.substr(0, 57) + "...\" (" + std::to_string(ertek.size()) + " bytes)";
+    if (ertek.size() <= IDEZETT_HOSSZ) return "\"" + ertek + "\"";
+    return "\"" + ertek.substr(0, IDEZETT_HOSSZ - 3) + "...\" (" + std::to_string(ertek.size()) +
+           " bytes)";
 }
 
 std::string TablaNevek(const Lista<Tabla>& tablak, int darab) {
     if (darab == 0) return "the file holds no table";
     const int kiirt = darab < 10 ? darab : 10;
     std::string nevek = "the tables in the file are ";
-    for (int i = 0; i < kiirt; ++i) {
-        if (i > 0) nevek += ", ";
-        nevek += "\"" + tablak.LekerdezRef(i).getNev() + "\"";
-    }
+    int i = 0;
+    tablak.Bejar([&](const Tabla& tabla) {
+        if (i >= kiirt) return;
+        if (i++ > 0) nevek += ", ";
+        nevek += Idezve(tabla.getNev());
+    });
     if (darab > kiirt) nevek += " and " + std::to_string(darab - kiirt) + " more";
     return nevek;
 }
 
-int HibaReszletek::Sor(std::size_t poz) const {
-    return 1 + static_cast<int>(std::count(adat, adat + std::min(poz, hossz), '\n'));
-}
-
-std::string HibaReszletek::JoinFejlec() const {
-    if (hossz == 0) return "the input file is empty: it has no join line \"join(T1, T2, ...)\"";
-    // The line the search reached: the file's last line.
-    const int utolso = Sor(hossz) - (adat[hossz - 1] == '\n' ? 1 : 0);
-    const void* nyito = std::memchr(adat, '(', hossz);
-    if (nyito == nullptr) {
+std::string JoinFejlecHibaja(const Betolto& betolto) {
+    if (betolto.Ures()) return "the input file is empty: it has no join line \"join(T1, T2, ...)\"";
+    const std::string utolso = std::to_string(betolto.UtolsoSor());
+    if (betolto.NyitoSora() == 0) {
         return "the input has no \"(\" for the join line \"join(T1, T2, ...)\": it was looked for "
-               "up "
-               "to the end of the file (line " +
-               std::to_string(utolso) + ")";
+               "up to the end of the file (line " +
+               utolso + ")";
     }
-    const std::size_t poz = static_cast<std::size_t>(static_cast<const char*>(nyito) - adat);
-    return "the join line's \"(\" on line " + std::to_string(Sor(poz)) +
-           " has no \")\": the names were read up to the end of the file (line " +
-           std::to_string(utolso) + ")";
+    return "the join line's \"(\" on line " + std::to_string(betolto.NyitoSora()) +
+           " has no \")\": the names were read up to the end of the file (line " + utolso + ")";
 }
 
-bool HibaReszletek::Blokk(int blokk, std::string& szoveg, std::size_t& kezdet,
-                          Lista<std::size_t>& sorvegek) const {
-    Betolto betolto(adat, hossz);
-    Lista<std::string> nevek;
-    if (!betolto.FejlecetOlvas(nevek)) return false;
-    betolto.SorokatKovet(&sorvegek);
-    for (int i = 0; i <= blokk; ++i) {
-        if (!betolto.KovetkezoTabla(szoveg)) return false;
+std::string NevHibaja(const std::string& nev, const Lista<Tabla>& tablak, int bemenetiTablak) {
+    if (nev.empty()) {
+        return "the join line names an empty table (two commas in a row, or a comma and spaces "
+               "before \")\"); " +
+               TablaNevek(tablak, bemenetiTablak);
     }
-    kezdet = betolto.BlokkKezdete();
-    return true;
+    // A name that differs only in case is what users mean most often.
+    auto kisbetus = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        return s;
+    };
+    const std::string keresett = kisbetus(nev);
+    std::string javaslat;
+    int i = 0;
+    tablak.Bejar([&](const Tabla& tabla) {
+        if (i++ >= bemenetiTablak || !javaslat.empty()) return;
+        const std::string& masik = tabla.NevSzoveg();
+        if (masik.size() == nev.size() && kisbetus(masik) == keresett) {
+            javaslat = " (did you mean " + Idezve(masik) + "?)";
+        }
+    });
+    return "no table is named " + Idezve(nev) + javaslat +
+           "; names are case-sensitive, and a table's name is what stands before \"(\" in its "
+           "header; " +
+           TablaNevek(tablak, bemenetiTablak);
 }
 
-int HibaReszletek::SzovegSora(std::size_t blokkKezdet, const Lista<std::size_t>& sorvegek,
-                              std::size_t poz) const {
-    int sor = Sor(blokkKezdet);
-    for (int i = 0; i < sorvegek.Elemszam() && sorvegek.LekerdezRef(i) < poz; ++i) ++sor;
-    return sor;
+std::string UresJoinOka(const Tabla& a, const Tabla& b, const Lista<std::string>& kozosek) {
+    if (a.getSorokSzama() == 0) return "table " + Idezve(a.getNev()) + " has no rows";
+    if (b.getSorokSzama() == 0) return "table " + Idezve(b.getNev()) + " has no rows";
+    std::string nevek;
+    kozosek.Bejar([&](const std::string& nev) {
+        if (!nevek.empty()) nevek += ", ";
+        nevek += nev;
+    });
+    return "no row of " + Idezve(a.getNev()) + " has the same values as a row of " +
+           Idezve(b.getNev()) + " in the common attributes " + nevek +
+           " (values must be equal texts: 10 and 010 differ, and so do 'x' and x)";
+}
+
+void TablatEllenoriz(const Tabla& tabla, int blokk, bool semaIs, const BemenetBajtjai& bemenet) {
+    if (!tabla.Teljes()) {
+        Vegzetes(HibasTabla(tabla.getNev()), HibaReszletek(bemenet).HianyosTabla(tabla, blokk));
+    }
+    SzovegIndex<int> latott;  // the names of the columns checked so far
+    for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
+        const std::string& nev = tabla.AttribNev(oszlop);
+        if (!tabla.OszlopRendben(oszlop)) {
+            Vegzetes(HibasOszlop(tabla.getNev(), nev),
+                     HibaReszletek(bemenet).RosszErtek(tabla, blokk, oszlop));
+        }
+        if (!semaIs) continue;
+        // Built only when a name is refused.
+        auto elutasit = [&](const std::string& miert) {
+            Vegzetes(HibasOszlop(tabla.getNev(), nev), Tablanev(tabla) + miert);
+        };
+        if (nev == "-1") {
+            elutasit("column " + std::to_string(oszlop + 1) +
+                     " is named \"-1\", which a joined table cannot have; rename it");
+        }
+        if (nev.find('|') != std::string::npos) {
+            elutasit("the column name " + Idezve(nev) +
+                     " holds \"|\", which a joined table cannot have; rename it");
+        }
+        if (const int* elozo = latott.Keres(nev)) {
+            elutasit("columns " + std::to_string(*elozo + 1) + " and " +
+                     std::to_string(oszlop + 1) + " are both named " + Idezve(nev) +
+                     "; a joined table needs distinct names");
+        }
+        latott.Betesz(&nev, oszlop);
+    }
 }
 
 std::string HibaReszletek::HianyosTabla(const Tabla& tabla, int blokk) const {
-    std::string szoveg;
-    std::size_t kezdet = 0;
-    Lista<std::size_t> sorvegek;
-    if (blokk < 0 || !Blokk(blokk, szoveg, kezdet, sorvegek)) {
+    BemenetBajtjai::Olvaso olvaso(bemenet);
+    Betolto betolto(&BemenetBajtjai::Olvaso::Darab, &olvaso, false);
+    ElemzesNyoma nyom(betolto, -1, false);
+    if (!BlokkotOlvas(betolto, blokk, nyom)) {
         return Tablanev(tabla) + "the table is incomplete";
     }
-    Tabla ujra;
-    ElemzesNyoma nyom;
-    ujra.TablatKeszit(szoveg, nyom);
-    const int fejSor = Sor(kezdet);
-    const std::string fej = std::to_string(fejSor);
-
-    // A header of spaces alone: the real header went into the data.
-    std::size_t p = kezdet;
-    while (p < hossz && adat[p] == ' ') ++p;
-    const bool uresFej = p < hossz && (adat[p] == '\n' || adat[p] == '\r') && p > kezdet;
-    const bool sorKozben = kezdet > 0 && adat[kezdet - 1] != '\n';
+    const std::string fej = std::to_string(betolto.BlokkSora());
     std::string megjegyzes;
-    if (uresFej && sorKozben) {
+    // A header of spaces alone: the real header went into the data.
+    if (betolto.BlokkFejleceUres() && betolto.BlokkSorKozben()) {
         megjegyzes = " (the spaces after the join line's \")\" on line " + fej +
                      " were read as the header and the lines after it as data: remove them)";
-    } else if (uresFej) {
+    } else if (betolto.BlokkFejleceUres()) {
         megjegyzes = " (line " + fej +
                      " holds only spaces, so it was read as the header and the lines after it "
                      "as data: remove the spaces)";
     }
-
-    if (szoveg.find('(') == std::string::npos) {
+    if (!nyom.vanNyito) {
         return Tablanev(tabla) + "its header on line " + fej + " has no \"(\"" + megjegyzes;
     }
-    if (nyom.adatKezdete == ElemzesNyoma::NINCS) {
+    if (!nyom.fejlecKesz) {
         return Tablanev(tabla) + "its header, which starts on line " + fej + ", has no \")\"" +
                megjegyzes;
     }
-    // Every quote of the data part opens or closes a quoted value.
-    bool nyitva = false;
-    std::size_t nyitoPoz = 0;
-    for (std::size_t i = nyom.adatKezdete; i < szoveg.size(); ++i) {
-        if (szoveg[i] != '\'') continue;
-        nyitva = !nyitva;
-        if (nyitva) nyitoPoz = i;
+    if (nyom.nyitva) {
+        return Tablanev(tabla) + "a quote opened on line " + std::to_string(nyom.nyitoSora) +
+               " never closes" + megjegyzes;
     }
-    if (nyitva) {
-        return Tablanev(tabla) + "a quote opened on line " +
-               std::to_string(SzovegSora(kezdet, sorvegek, nyitoPoz)) + " never closes" +
-               megjegyzes;
-    }
-    const int oszlopok = ujra.getOszlopokSzama();
-    const bool zaroJel = nyom.utolsoHossza == 1 && nyom.utolsoKezdete + 2 == szoveg.size() &&
-                         szoveg[nyom.utolsoKezdete] == '|';
-    if (zaroJel && nyom.utolsoOszlop > 0) {
+    const std::string oszlopok = std::to_string(tabla.getOszlopokSzama());
+    if (nyom.utolsoZaro && nyom.utolsoOszlop > 0) {
         return Tablanev(tabla) + "its last row, which starts on line " +
-               std::to_string(SzovegSora(kezdet, sorvegek, nyom.sorKezdete)) + ", has " +
-               std::to_string(nyom.utolsoOszlop) + " of " + std::to_string(oszlopok) + " values" +
-               megjegyzes;
+               std::to_string(nyom.utolsoSorEleje) + ", has " + std::to_string(nyom.utolsoOszlop) +
+               " of " + oszlopok + " values" + megjegyzes;
     }
     return Tablanev(tabla) + "its data, which starts on line " + fej +
-           ", does not end where a row of " + std::to_string(oszlopok) + " values would end" +
-           megjegyzes;
+           ", does not end where a row of " + oszlopok + " values would end" + megjegyzes;
 }
 
 std::string HibaReszletek::RosszErtek(const Tabla& tabla, int blokk, int oszlop) const {
     const std::string& nev = tabla.AttribNev(oszlop);
     const bool szam = tabla.SzamOszlop(oszlop);
-    const std::string kell = "column \"" + nev + "\" is " + tabla.TipusSzoveg(oszlop) +
+    const std::string kell = "column " + Idezve(nev) + " is " +
+                             Kurtitva(tabla.TipusSzoveg(oszlop)) +
                              (szam ? ": its values take no quotes"
                                    : ": its values need single quotes (only a type that begins "
                                      "with a lowercase \"i\" takes unquoted values)");
-    std::string szoveg;
-    std::size_t kezdet = 0;
-    Lista<std::size_t> sorvegek;
-    if (blokk < 0 || !Blokk(blokk, szoveg, kezdet, sorvegek)) {
+    BemenetBajtjai::Olvaso olvaso(bemenet);
+    Betolto betolto(&BemenetBajtjai::Olvaso::Darab, &olvaso, false);
+    ElemzesNyoma nyom(betolto, oszlop, szam);
+    if (!BlokkotOlvas(betolto, blokk, nyom) || nyom.rosszSor < 0) {
         return Tablanev(tabla) + "a value in the wrong form; " + kell;
     }
-    Tabla ujra;
-    ElemzesNyoma nyom;
-    nyom.keresettOszlop = oszlop;
-    nyom.keresettSzam = szam;
-    ujra.TablatKeszit(szoveg, nyom);
-    if (nyom.rosszSor < 0) return Tablanev(tabla) + "a value in the wrong form; " + kell;
-    const std::string ertek = szoveg.substr(nyom.rosszKezdete, nyom.rosszHossza);
     // A row that wraps over lines is named by the line it starts on as well.
-    const int sor = SzovegSora(kezdet, sorvegek, nyom.rosszKezdete);
-    const int sorEleje = SzovegSora(kezdet, sorvegek, nyom.rosszSorKezdete);
-    const std::string hol = sor == sorEleje ? "line " + std::to_string(sor)
-                                            : "starting on line " + std::to_string(sorEleje) +
-                                                  ", the value on line " + std::to_string(sor);
-    return "table \"" + tabla.getNev() + "\", row " + std::to_string(nyom.rosszSor + 1) + " (" +
-           hol +
-           "): " + (ertek.empty() ? std::string("an empty value") : "the value " + Idezve(ertek)) +
-           " in column \"" + nev + "\"; " + kell;
+    const std::string hol = nyom.rosszSora == nyom.rosszSorEleje
+                                ? "line " + std::to_string(nyom.rosszSora)
+                                : "starting on line " + std::to_string(nyom.rosszSorEleje) +
+                                      ", the value on line " + std::to_string(nyom.rosszSora);
+    std::string ertek;
+    if (nyom.rosszHossz == 0) {
+        ertek = "an empty value";
+    } else if (nyom.rosszHossz <= IDEZETT_HOSSZ) {
+        ertek = "the value " + Idezve(nyom.rosszErtek);
+    } else {
+        ertek = "the value \"" + nyom.rosszErtek.substr(0, IDEZETT_HOSSZ - 3) + "...\" (" +
+                std::to_string(nyom.rosszHossz) + " bytes)";
+    }
+    return "table " + Idezve(tabla.getNev()) + ", row " + std::to_string(nyom.rosszSor + 1) + " (" +
+           hol + "): " + ertek + " in column " + Idezve(nev) + "; " + kell;
 }

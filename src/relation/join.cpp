@@ -3,23 +3,22 @@
 // A pass gives the table that pairing every row of A with every row of B,
 // keeping the pairs that agree on the common attributes, writing the kept
 // pairs as a result table text and parsing it back would give. It only visits
-// matching pairs (see JoinTerv), and it builds the result table from the
-// cells themselves: each cell of a parsed table ends where a separator stands
-// outside quotes, so parsing such cells back gives the same cells. Two effects
-// of parsing back are kept by hand: a one-column row whose only cell is empty
-// reads back as no row (JoinTerv::Eltunik), and a header whose type texts do
-// not read back as themselves sends the pass down the text path.
+// matching pairs (JoinTerv), and it builds the result from the cells
+// themselves: each cell of a parsed table ends where a separator stands
+// outside quotes, so parsing such cells back gives the same cells. Two
+// effects of parsing back are kept: a one-column row whose only cell is empty
+// reads back as no row (JoinTerv::ASorok), and a header whose type texts do
+// not read back as themselves (MenetSema::Pontos) sends the pass down the text
+// path, where the text is written and parsed after all.
 //
-// A stored result of input tables (or of such results) keeps only the row
-// numbers of its pairs (Tabla::Parokat). The last pass's result is left
-// pending: the writer streams it row by row, and it is only built as a table
-// when somebody asks for the table list.
+// A stored result of input tables (or of such results) keeps only the rows it
+// pairs (ParNezet). The last pass is left pending: the writer streams its
+// rows, and it is only built as a table when somebody asks for the table list.
 #include <climits>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
-#include "containers/szoveg_index.h"
 #include "relation/hiba_reszletek.h"
 #include "relation/join_terv.h"
 #include "relation/relacio.h"
@@ -50,6 +49,7 @@ class MeretOr {
         }
     }
     std::uint64_t Osszes() const { return osszes; }
+    int Sorok() const { return sorok; }
 
   private:
     std::uint64_t keret;
@@ -58,83 +58,97 @@ class MeretOr {
     int sorok = 0;
 };
 
+// How a stored result holds its rows.
+enum class Tarolas {
+    PAROK,   // the row numbers of the pairs (ParNezet)
+    CELLAK,  // its own cells
+    SZOVEG,  // its table text, parsed
+};
+
 // The most tables a stored result keeps as row numbers.
-constexpr int kParForrasok = 16;
+constexpr int PAR_FORRASOK = 16;
+
+// What one result row costs where it is kept: the one place that says it.
+// `bajtok` gets the bytes of its cells.
+std::uint64_t SorKoltseg(Tarolas tarolas, const JoinTerv& terv, int sorA, int sorB,
+                         std::uint64_t& bajtok) {
+    if (tarolas == Tarolas::PAROK) {
+        return ParNezet::SorKoltseg(terv.A().ParForrasok() + terv.B().ParForrasok());
+    }
+    const Tabla& a = terv.A();
+    const int oszlopokA = a.getOszlopokSzama();
+    std::uint64_t hossz = 0;
+    for (int o = 0; o < oszlopokA; ++o) hossz += a.Ertek(sorA, o).size();
+    for (int k = 0; k < terv.MaradoB(); ++k) hossz += terv.CellaB(sorB, k).size();
+    bajtok += hossz;
+    const std::uint64_t cellak = std::uint64_t(oszlopokA + terv.MaradoB());
+    const std::uint64_t tarolt = hossz + cellak * TablaErtekek::ErtekKoltseg(0);
+    // The text path holds the text as well, every cell followed by a separator.
+    return tarolas == Tarolas::SZOVEG ? tarolt + hossz + cellak : tarolt;
+}
 
 std::string MenetNeve(int menet, const std::string& a, const std::string& b) {
     return "join pass " + std::to_string(menet + 1) + " (\"" + a + "\" with \"" + b + "\")";
 }
 
-// True iff the result header `fejlec` reads back as exactly these names and types.
-bool FejlecPontos(const std::string& fejlec, const Lista<std::string>& attribok,
-                  const Lista<std::string>& tipusok) {
-    Tabla fej;
-    fej.TablatKeszit(fejlec + "  |");
-    if (!fej.Teljes() || fej.getSorokSzama() != 0 || fej.getNev() != "result" ||
-        fej.getOszlopokSzama() != attribok.Elemszam() ||
-        attribok.Elemszam() != tipusok.Elemszam()) {
-        return false;
-    }
-    for (int i = 0; i < attribok.Elemszam(); ++i) {
-        if (fej.AttribNev(i) != attribok.LekerdezRef(i)) return false;
-        if (fej.TipusSzoveg(i) != tipusok.LekerdezRef(i)) return false;
-    }
-    return true;
+// The result's header text: a's columns, then b's kept ones.
+std::string EredmenyFejlec(const Tabla& a, const Tabla& b, const MenetSema& sema) {
+    std::string szoveg = "result(";
+    auto oszlop = [&](const Tabla& t, int o) {
+        if (szoveg.size() > 7) szoveg += ", ";
+        szoveg += t.AttribNev(o);
+        szoveg += ' ';
+        szoveg += t.TipusSzoveg(o);
+    };
+    for (int o = 0; o < a.getOszlopokSzama(); ++o) oszlop(a, o);
+    for (int k = 0; k < sema.Marado(); ++k) oszlop(b, sema.MaradoB()[k]);
+    return szoveg + ")";
 }
 
-// The result table text of the pass, parsed back: every pair's cells, the
-// one-column rows that vanish included (the text's own header decides how it
-// is cut). The text and the table built from it share `meretOr`'s budget.
-Tabla SzovegbolEpit(const JoinTerv& terv, const std::string& fejlec, MeretOr& meretOr) {
+// A pass's stored result: its rows are counted against `meretOr` first, so
+// that a result that does not fit is refused before it is built. With
+// `atadoA`, A's names and types are taken instead of copied (see
+// Tabla::EredmenySema).
+Tabla Epit(const JoinTerv& terv, const MenetSema& sema, Tarolas tarolas, MeretOr& meretOr,
+           Tabla* atadoA) {
     const Tabla& a = terv.A();
-    const int oszlopokA = a.getOszlopokSzama();
-    std::string szoveg = fejlec + " ";
-    for (int sor = 0; sor < a.getSorokSzama(); ++sor) {
-        for (int sorB = terv.ElsoB(sor); sorB >= 0; sorB = terv.KovetkezoB(sorB)) {
-            const std::size_t eleje = szoveg.size();
-            std::uint64_t koltseg = 0;
-            for (int o = 0; o < oszlopokA; ++o) {
-                if (o > 0) szoveg += ',';
-                szoveg += a.Ertek(sor, o);
-                koltseg += Tabla::CellaKoltseg(a.Ertek(sor, o).size());
-            }
-            for (int k = 0; k < terv.MaradoB(); ++k) {
-                szoveg += ',';
-                szoveg += terv.CellaB(sorB, k);
-                koltseg += Tabla::CellaKoltseg(terv.CellaB(sorB, k).size());
-            }
-            szoveg += ' ';
-            meretOr.Sor(koltseg + (szoveg.size() - eleje));
-        }
-    }
-    szoveg += " |";
-    Tabla eredmeny;
-    eredmeny.TablatKeszit(szoveg);
-    return eredmeny;
-}
-
-// The result table built from the cells: its size is counted first, so that
-// a result that does not fit is refused before it is built, and the table
-// gets its room at once.
-Tabla CellakbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
-                    const Lista<std::string>& tipusok, MeretOr& meretOr) {
-    const Tabla& a = terv.A();
+    const Tabla& b = terv.B();
     const int oszlopokA = a.getOszlopokSzama();
     const int marado = terv.MaradoB();
+    const bool szovegbol = tarolas == Tarolas::SZOVEG;
     std::uint64_t bajtok = 0;
-    std::size_t sorok = 0;
-    terv.EredmenySorok([&](int sorA, int sorB) {
-        std::uint64_t hossz = 0;
-        for (int o = 0; o < oszlopokA; ++o) hossz += a.Ertek(sorA, o).size();
-        for (int k = 0; k < marado; ++k) hossz += terv.CellaB(sorB, k).size();
-        meretOr.Sor(hossz + std::uint64_t(oszlopokA + marado) * Tabla::CellaKoltseg(0));
-        bajtok += hossz;
-        ++sorok;
+    terv.Parok(szovegbol, [&](int sorA, int sorB) {
+        meretOr.Sor(SorKoltseg(tarolas, terv, sorA, sorB, bajtok));
     });
     Tabla eredmeny;
-    eredmeny.SemaBeallit("result", attribok, tipusok);
-    eredmeny.Foglal(sorok, static_cast<std::size_t>(bajtok));
-    terv.EredmenySorok([&](int sorA, int sorB) {
+    if (szovegbol) {
+        // Every pair's cells, the rows that vanish included: the text's own
+        // header decides how the text is cut.
+        std::string szoveg = EredmenyFejlec(a, b, sema) + " ";
+        szoveg.reserve(szoveg.size() + bajtok + 2 * std::size_t(meretOr.Sorok()) + 2);
+        terv.Parok(true, [&](int sorA, int sorB) {
+            for (int o = 0; o < oszlopokA; ++o) {
+                if (o > 0) szoveg += ',';
+                szoveg += a.Ertek(sorA, o);
+            }
+            for (int k = 0; k < marado; ++k) {
+                szoveg += ',';
+                szoveg += terv.CellaB(sorB, k);
+            }
+            szoveg += ' ';
+        });
+        szoveg += " |";
+        eredmeny.TablatKeszit(szoveg);
+        return eredmeny;
+    }
+    eredmeny.EredmenySema(a, b, sema.MaradoB(), marado, atadoA);
+    if (tarolas == Tarolas::PAROK) {
+        eredmeny.Parokat(a, b, sema.MaradoB(), marado, meretOr.Sorok());
+        terv.Parok(false, [&](int sorA, int sorB) { eredmeny.Par(a, b, sorA, sorB); });
+        return eredmeny;
+    }
+    eredmeny.Foglal(std::size_t(meretOr.Sorok()), static_cast<std::size_t>(bajtok));
+    terv.Parok(false, [&](int sorA, int sorB) {
         for (int o = 0; o < oszlopokA; ++o) eredmeny.ErtekFelvesz(o, a.Ertek(sorA, o));
         for (int k = 0; k < marado; ++k) eredmeny.ErtekFelvesz(oszlopokA + k, terv.CellaB(sorB, k));
         eredmeny.SortLezar();
@@ -142,101 +156,7 @@ Tabla CellakbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
     return eredmeny;
 }
 
-// The result table as pairs of row numbers, its cells left where they are.
-Tabla ParokbolEpit(const JoinTerv& terv, const Lista<std::string>& attribok,
-                   const Lista<std::string>& tipusok, MeretOr& meretOr) {
-    const std::uint64_t koltseg = Tabla::ParKoltseg(terv.A(), terv.B());
-    int sorok = 0;
-    terv.EredmenySorok([&](int, int) {
-        meretOr.Sor(koltseg);
-        ++sorok;
-    });
-    Tabla eredmeny;
-    eredmeny.SemaBeallit("result", attribok, tipusok);
-    eredmeny.Parokat(terv.A(), terv.B(), terv.MaradoOszlopok(), sorok);
-    terv.EredmenySorok([&](int sorA, int sorB) { eredmeny.Par(terv.A(), terv.B(), sorA, sorB); });
-    return eredmeny;
-}
-
 }  // namespace
-
-void Relacio::TablatEllenoriz(int pozicio, bool semaIs) const {
-    const Tabla& tabla = tablak.LekerdezRef(pozicio);
-    const int blokk = pozicio < bemenetiTablak ? pozicio : -1;
-    // Only a failure reads the input again for its details.
-    auto reszletek = [this] {
-        const BajtTar& bajtok = BemenetBajtjai();
-        return HibaReszletek(bajtok.Adat(), bajtok.Hossz());
-    };
-    if (!tabla.Teljes()) {
-        Vegzetes(HibasTabla(tabla.getNev()), reszletek().HianyosTabla(tabla, blokk));
-    }
-    SzovegIndex<int> latott;  // the names of the columns checked so far
-    for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
-        const std::string& nev = tabla.AttribNev(oszlop);
-        if (!tabla.OszlopRendben(oszlop)) {
-            Vegzetes(HibasOszlop(tabla.getNev(), nev),
-                     reszletek().RosszErtek(tabla, blokk, oszlop));
-        }
-        if (!semaIs) continue;
-        // Built only when a name is refused.
-        auto elutasit = [&](const std::string& miert) {
-            Vegzetes(HibasOszlop(tabla.getNev(), nev),
-                     "table \"" + tabla.getNev() + "\": " + miert);
-        };
-        if (nev == "-1") {
-            elutasit("column " + std::to_string(oszlop + 1) +
-                     " is named \"-1\", which a joined table cannot have; rename it");
-        }
-        if (nev.find('|') != std::string::npos) {
-            elutasit("the column name \"" + nev +
-                     "\" holds \"|\", which a joined table cannot have; rename it");
-        }
-        if (const int* elozo = latott.Keres(nev)) {
-            elutasit("columns " + std::to_string(*elozo + 1) + " and " +
-                     std::to_string(oszlop + 1) + " are both named \"" + nev +
-                     "\"; a joined table needs distinct names");
-        }
-        latott.Betesz(&nev, oszlop);
-    }
-}
-
-std::string Relacio::NevHiba(const std::string& nev) const {
-    if (nev.empty()) {
-        return "the join line names an empty table (two commas in a row, or a comma and spaces "
-               "before \")\"); " +
-               TablaNevek(tablak, bemenetiTablak);
-    }
-    // A name that differs only in case is what users mean most often.
-    auto kisbetus = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        return s;
-    };
-    std::string javaslat;
-    for (int i = 0; i < bemenetiTablak && javaslat.empty(); ++i) {
-        const std::string& masik = tablak.LekerdezRef(i).getNev();
-        if (kisbetus(masik) == kisbetus(nev)) javaslat = " (did you mean \"" + masik + "\"?)";
-    }
-    return "no table is named \"" + nev + "\"" + javaslat +
-           "; names are case-sensitive, and a table's name is what stands before \"(\" in its "
-           "header; " +
-           TablaNevek(tablak, bemenetiTablak);
-}
-
-std::string Relacio::UresJoinOka(int posA, int posB) const {
-    const Tabla& a = tablak.LekerdezRef(posA);
-    const Tabla& b = tablak.LekerdezRef(posB);
-    if (a.getSorokSzama() == 0) return "table \"" + a.getNev() + "\" has no rows";
-    if (b.getSorokSzama() == 0) return "table \"" + b.getNev() + "\" has no rows";
-    std::string kozosek;
-    for (int i = 0; i < azonosAttribok.Elemszam(); ++i) {
-        if (i > 0) kozosek += ", ";
-        kozosek += azonosAttribok.LekerdezRef(i);
-    }
-    return "no row of \"" + a.getNev() + "\" has the same values as a row of \"" + b.getNev() +
-           "\" in the common attributes " + kozosek +
-           " (values must be equal texts: 10 and 010 differ, and so do 'x' and x)";
-}
 
 void Relacio::Join() {
     const int nevekSzama = joinTablak.Elemszam();
@@ -255,35 +175,39 @@ void Relacio::Join() {
         const std::string nevB = joinTablak.Lekerdez(1);
         const int posA = TablaSzam(nevA);
         const int posB = TablaSzam(nevB);
-        if (posA == -100 || posB == -100)
-            Vegzetes(HELYTELEN_JOIN, NevHiba(posA == -100 ? nevA : nevB));
-        TablatEllenoriz(posA, true);
-        TablatEllenoriz(posB, true);
+        if (posA == -100 || posB == -100) {
+            Vegzetes(HELYTELEN_JOIN, NevHibaja(posA == -100 ? nevA : nevB, tablak, bemenetiTablak));
+        }
+        Ellenoriz(posA, true);
+        Ellenoriz(posB, true);
+        Tabla& a = tablak.LekerdezRef(posA);
+        const Tabla& b = tablak.LekerdezRef(posB);
 
-        AzonosAttrib(posA, posB);
-        EredmenyAttrib(posA, posB);
-        EredmenyTipus(posA, posB, posB);
-
-        const std::string fejlec = FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok);
-
-        const bool pontos = FejlecPontos(fejlec, eredmenyAttribok, eredmenyTipusok);
-        const bool fuggo = pontos && menet == nevekSzama - 2;
-        std::unique_ptr<JoinTerv> terv(
-            new JoinTerv(tablak.LekerdezRef(posA), tablak.LekerdezRef(posB), azonosAttribok));
-        if (!terv->VanPar()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(posA, posB));
+        // The common attributes, every pass; the result's names and types as
+        // lists only for the last pass, the one whose lists stay.
+        std::unique_ptr<MenetSema> sema(new MenetSema(a, b));
+        sema->KozosNevek(a, azonosAttribok);
+        const bool utolso = menet == nevekSzama - 2;
+        if (utolso) {
+            EredmenyAttrib(posA, posB);
+            EredmenyTipus(posA, posB, posB);
+        }
+        const bool pontos = sema->Pontos(a, b);
+        std::unique_ptr<JoinTerv> terv(new JoinTerv(a, b, *sema));
+        if (!terv->VanPar()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(a, b, azonosAttribok));
 
         joinTablak.TorolElso();
         joinTablak.TorolElso();
         joinTablak.ElejereBetesz("result");
 
-        if (fuggo) {
+        if (utolso && pontos) {
             // The previous result stays until the pending one, which reads it, is done.
-            fuggoTerv = std::move(terv);
+            fuggo.reset(new FuggoEredmeny{std::move(sema), std::move(terv)});
             fuggoTorles = !elsoMenet;
             return;
         }
         if (!bemenetSzamolva) {
-            for (int i = 0; i < tablakSzama; ++i) bemenetKoltseg += tablak.LekerdezRef(i).Koltseg();
+            tablak.Bejar([&](const Tabla& t) { bemenetKoltseg += t.Koltseg(); });
             bemenetSzamolva = true;
         }
         const std::uint64_t keret = MemoriaKeret();
@@ -294,21 +218,21 @@ void Relacio::Join() {
         if (szabad < keret / 16) szabad = keret / 16;
         MeretOr meretOr(szabad, MenetNeve(menet, nevA, nevB));
         // A result whose tables are input tables or such results is kept as
-        // pairs of their rows: those tables stay for the whole run.
-        // A result of more than kParForrasok tables copies its cells
-        // instead: every pass copies the row numbers of all the tables
-        // before it, which in a long chain would cost the square of its length.
-        auto forras = [this](int pos) {
-            return pos < bemenetiTablak || tablak.LekerdezRef(pos).Parokbol();
+        // the rows it pairs: those tables stay for the whole run. One of more
+        // than PAR_FORRASOK tables copies its cells instead: every pass copies
+        // the row numbers of all the tables before it, which in a long chain
+        // would cost the square of its length.
+        auto forras = [this](const Tabla& t, int pos) {
+            return pos < bemenetiTablak || t.Parokbol();
         };
-        const bool parokbol =
-            forras(posA) && forras(posB) &&
-            tablak.LekerdezRef(posA).ParForrasok() + tablak.LekerdezRef(posB).ParForrasok() <=
-                kParForrasok;
-        Tabla eredmeny = !pontos ? SzovegbolEpit(*terv, fejlec, meretOr)
-                         : parokbol
-                             ? ParokbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr)
-                             : CellakbolEpit(*terv, eredmenyAttribok, eredmenyTipusok, meretOr);
+        const Tarolas tarolas = !pontos ? Tarolas::SZOVEG
+                                : forras(a, posA) && forras(b, posB) &&
+                                        a.ParForrasok() + b.ParForrasok() <= PAR_FORRASOK
+                                    ? Tarolas::PAROK
+                                    : Tarolas::CELLAK;
+        // The previous result, which the new one replaces, gives up its names.
+        const bool elozotAtvesz = !elsoMenet && posA == tablakSzama - 1 && posB != posA;
+        Tabla eredmeny = Epit(*terv, *sema, tarolas, meretOr, elozotAtvesz ? &a : nullptr);
         elozoKoltseg = meretOr.Osszes();
         terv.reset();
         // The new result takes the previous one's place at the end of tablak.
@@ -318,19 +242,21 @@ void Relacio::Join() {
         } else {
             tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
         }
+        eredmenySzovegbol = tarolas == Tarolas::SZOVEG;
         elsoMenet = false;
     }
 }
 
 void Relacio::FuggotEpit() {
-    if (!fuggoTerv) return;
+    if (!fuggo) return;
     MeretOr meretOr(MemoriaKeret(), "the last join pass");
-    Tabla eredmeny = CellakbolEpit(*fuggoTerv, eredmenyAttribok, eredmenyTipusok, meretOr);
-    fuggoTerv.reset();
+    Tabla eredmeny = Epit(*fuggo->terv, *fuggo->sema, Tarolas::CELLAK, meretOr, nullptr);
+    fuggo.reset();
     if (fuggoTorles) {
         tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
     } else {
         tablak.Betesz(std::move(eredmeny));
         ++tablakSzama;
     }
+    eredmenySzovegbol = false;
 }

@@ -10,34 +10,59 @@
 #include "relation/kulcs_csoportok.h"
 #include "table/tabla.h"
 
+// The columns of one join pass: the attributes common to A and B (their
+// positions in A and in B, in A's column order) and B's columns that a result
+// row keeps, in B's order. Found by looking B's names up in A.
+// REQUIRES: neither table repeats an attribute name.
+class MenetSema {
+  public:
+    MenetSema(const Tabla& a, const Tabla& b);
+    MenetSema(const MenetSema&) = delete;
+    MenetSema& operator=(const MenetSema&) = delete;
+
+    int Kozosek() const { return kozosek; }
+    const int* KozosA() const { return kozosA.get(); }
+    const int* KozosB() const { return kozosB.get(); }
+    int Marado() const { return marado; }
+    const int* MaradoB() const { return maradoB.get(); }
+    // Appends the common names to `nevek`, in A's order.
+    void KozosNevek(const Tabla& a, Lista<std::string>& nevek) const;
+    // True iff the result's header line reads back as its names and types,
+    // so that a table built from the result's cells is the one its text
+    // would give (see FejlecMelyseg).
+    bool Pontos(const Tabla& a, const Tabla& b) const;
+
+  private:
+    int kozosek = 0;
+    std::unique_ptr<int[]> kozosA;
+    std::unique_ptr<int[]> kozosB;
+    int marado = 0;
+    std::unique_ptr<int[]> maradoB;
+};
+
 // The pairs of one join pass, found without visiting the pairs that do not
 // match: B's rows are grouped by their common cells, and each row of A notes
 // the first row of its group. Pairs run in A-major order: A's rows in order,
 // each with its matching B rows in B's order.
 //
 // A result row is A's cells followed by B's cells outside the common columns.
-// REQUIRES: every common name is a column of both tables, both tables are
-// complete with every column sound (Tabla::OszlopRendben); both outlive the plan.
+// REQUIRES: both tables are complete with every column sound
+// (Tabla::OszlopRendben); both, and the schema, outlive the plan.
 class JoinTerv {
   public:
-    JoinTerv(const Tabla& a, const Tabla& b, const Lista<std::string>& azonosAttribok);
+    JoinTerv(const Tabla& a, const Tabla& b, const MenetSema& sema);
     JoinTerv(const JoinTerv&) = delete;
     JoinTerv& operator=(const JoinTerv&) = delete;
 
     const Tabla& A() const { return a; }
     const Tabla& B() const { return b; }
-    // The first B row paired with A row `sorA`, or -1 when it pairs with none.
-    int ElsoB(int sorA) const {
-        const int elso = elsoB[sorA];
-        return elso >= -1 ? elso : -2 - elso;
-    }
     // The next B row paired with the same A row after `sorB`, or -1.
     int KovetkezoB(int sorB) const { return csoportok.KovetkezoSor(sorB); }
     // B's cells that a result row keeps, in B's column order.
     int MaradoB() const { return maradoB; }
     std::string_view CellaB(int sorB, int k) const { return b.Ertek(sorB, maradoOszlopB[k]); }
     // B's columns that a result row keeps (MaradoB of them).
-    const int* MaradoOszlopok() const { return maradoOszlopB.get(); }
+    const int* MaradoOszlopok() const { return maradoOszlopB; }
 
     // Whether any pair matches.
     bool VanPar() const { return talalatok > 0; }
@@ -47,15 +72,21 @@ class JoinTerv {
         return talalatok >= 2 * static_cast<long long>(csoportok.Csoportok()) ||
                b.getSorokSzama() >= 2 * csoportok.Csoportok();
     }
-    // True when A row `sorA`'s result rows vanish from a table built of
-    // them: a one-column result whose only cell is empty reads back as no row.
-    bool Eltunik(int sorA) const { return egyOszlop && a.Ertek(sorA, 0).empty(); }
 
-    // The rows of the result, in order: `f(sorA, sorB)` for every pair whose
-    // row does not vanish.
+    // The rows of the result, the one place they are produced: for every A
+    // row with partners, in order, `f(sorA, csoport, egyetlen)` with the
+    // first of its partners (which names its group: the rest follow through
+    // KovetkezoB, in B's order) and whether it is the only one. Without
+    // `eltunokIs` the rows that vanish from a table built of them are left
+    // out: a one-column result whose only cell is empty reads back as no row.
+    // With ELOHOZ, what the rows a little ahead will read of B is fetched in
+    // stages (A's partners lie anywhere in B), each once the one before is in.
+    template <bool ELOHOZ, typename F>
+    void ASorok(bool eltunokIs, F f) const;
+    // The same pair by pair: `f(sorA, sorB)`.
     template <typename F>
-    void EredmenySorok(F f) const {
-        PartneresSorok<true>([&](int sorA, int elso, bool egyetlen) {
+    void Parok(bool eltunokIs, F f) const {
+        ASorok<true>(eltunokIs, [&](int sorA, int elso, bool egyetlen) {
             if (egyetlen) {
                 f(sorA, elso);
                 return;
@@ -64,61 +95,39 @@ class JoinTerv {
         });
     }
 
-    // The same rows for a writer, by A row: `f(sorA, szoveg, vegek, kezdet,
-    // darab)` for every A row with partners, where the kept cells of its
-    // `darab` partners, each cell followed by one space and each partner by a
-    // line feed, lie one after the other in `szoveg` from `kezdet`: partner i
-    // ends at vegek[i] and the next begins there. The partners' text is put
-    // together once per group, worth it when B's rows pair several times.
-    template <typename F>
-    void SorokCsoportonkent(F f);
-
   private:
-    // The A rows whose result rows do not vanish, in order: `f(sorA, elso,
-    // egyetlen)` with the first B partner and whether it is the only one.
-    // With `elohoz`, what the rows a little ahead will read in B is fetched
-    // in stages (A's partners lie anywhere in B), each once the one before is in.
-    template <bool elohoz, typename F>
-    void PartneresSorok(F f) const {
-        const int sorokA = a.getSorokSzama();
-        for (int sorA = 0; sorA < sorokA; ++sorA) {
-            if (elohoz) {
-                if (sorA + 12 < sorokA && elsoB[sorA + 12] != -1) b.SortElohoz(ElsoB(sorA + 12));
-                if (sorA + 6 < sorokA && elsoB[sorA + 6] != -1) b.ErtekeketElohoz(ElsoB(sorA + 6));
-            }
-            const int elso = elsoB[sorA];
-            if (elso == -1 || Eltunik(sorA)) continue;
-            f(sorA, elso < -1 ? -2 - elso : elso, elso < -1);
-        }
+    // A row `sorA`'s first partner in B, or -1.
+    int ElsoB(int sorA) const {
+        const int elso = elsoB[sorA];
+        return elso >= -1 ? elso : -2 - elso;
     }
-    void CsoportSzovegetEpit();
 
     const Tabla& a;
     const Tabla& b;
-    int maradoB = 0;
-    std::unique_ptr<int[]> maradoOszlopB;
+    const int maradoB;
+    const int* const maradoOszlopB;
     KulcsCsoportok csoportok;
     // Each A row's first partner in B: -1 when it has none, -2 - the row
     // when that row is its only partner.
     NagyTomb<int> elsoB;
-    // Per group, where its partners' text starts in `csoportSzoveg` and
-    // where each of them ends (csoportVegek, from csoportElso[group]).
-    std::string csoportSzoveg;
-    std::unique_ptr<std::size_t[]> csoportVegek;
-    std::unique_ptr<int[]> csoportElso;
-    std::unique_ptr<int[]> csoportDarab;  // partners of each group, by its first row
-    long long talalatok = 0;              // A rows with partners
-    bool egyOszlop;
+    long long talalatok = 0;  // A rows with partners
+    // A result row of one column: an empty cell makes it vanish.
+    const bool egyOszlop;
 };
 
-template <typename F>
-void JoinTerv::SorokCsoportonkent(F f) {
-    if (!csoportVegek) CsoportSzovegetEpit();
-    PartneresSorok<false>([&](int sorA, int csoport, bool) {
-        const int elso = csoportElso[csoport];
-        const std::size_t kezdet = elso == 0 ? 0 : csoportVegek[elso - 1];
-        f(sorA, csoportSzoveg.data(), csoportVegek.get() + elso, kezdet, csoportDarab[csoport]);
-    });
+template <bool ELOHOZ, typename F>
+void JoinTerv::ASorok(bool eltunokIs, F f) const {
+    const int sorokA = a.getSorokSzama();
+    for (int sorA = 0; sorA < sorokA; ++sorA) {
+        if (ELOHOZ) {
+            if (sorA + 12 < sorokA && elsoB[sorA + 12] != -1) b.SortElohoz(ElsoB(sorA + 12));
+            if (sorA + 6 < sorokA && elsoB[sorA + 6] != -1) b.ErtekeketElohoz(ElsoB(sorA + 6));
+        }
+        const int elso = elsoB[sorA];
+        if (elso == -1) continue;
+        if (!eltunokIs && egyOszlop && a.Ertek(sorA, 0).empty()) continue;
+        f(sorA, elso < -1 ? -2 - elso : elso, elso < -1);
+    }
 }
 
 #endif  // NATJOIN_RELATION_JOIN_TERV_H_

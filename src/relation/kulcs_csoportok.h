@@ -11,14 +11,14 @@
 
 // Groups the rows of a table by their key: rows whose keys are equal form one
 // group, which lists them in the order they were added. The groups keep no
-// copy of a key: the caller hashes keys (KulcsHasito) and tells, for a row
+// copy of a key: the caller hashes keys (Hasito) and tells, for a row
 // already grouped, whether its key equals the one looked up, so collisions
 // never merge groups. A key of at most 7 bytes may also be given whole
 // (Rovid), and is then compared in the hash table alone. A group is known by
 // its first row.
 class KulcsCsoportok {
   public:
-    static constexpr std::uint64_t kNemRovid = ~std::uint64_t(0);
+    static constexpr std::uint64_t NEM_ROVID = ~std::uint64_t(0);
 
     // Room for `sorokSzama` rows, numbered 0 to sorokSzama - 1.
     explicit KulcsCsoportok(int sorokSzama);
@@ -38,21 +38,21 @@ class KulcsCsoportok {
     // Fetches the hash table's slot of `hasito` into the cache ahead of use.
     void Elohoz(std::uint64_t hasito) const {
 #if defined(__GNUC__)
-        __builtin_prefetch(&helyek[Kezdohely(hasito)]);
+        __builtin_prefetch(&rekeszek[Kezdohely(hasito)]);
 #else
         (void)hasito;
 #endif
     }
     // Frees what only adding and looking up need; the groups stay readable.
-    void KeresesVege() { helyek.Foglal(0); }
+    void KeresesVege() { rekeszek.Foglal(0); }
     // How many groups there are.
     int Csoportok() const { return csoportokSzama; }
     // The next row of `sor`'s group, or -1 after its last row.
     int KovetkezoSor(int sor) const { return kovetkezo[sor]; }
 
-    // A key of at most 7 bytes packed with its length; kNemRovid for a longer one.
+    // A key of at most 7 bytes packed with its length; NEM_ROVID for a longer one.
     static std::uint64_t Rovid(const char* adat, std::size_t hossz) {
-        if (hossz > 7) return kNemRovid;
+        if (hossz > 7) return NEM_ROVID;
         std::uint64_t rovid = std::uint64_t(hossz) << 56;
         for (std::size_t i = 0; i < hossz; ++i) {
             rovid |= std::uint64_t(static_cast<unsigned char>(adat[i])) << (8 * i);
@@ -67,68 +67,26 @@ class KulcsCsoportok {
 
     // A slot of the hash table: a group, a few bits of its key's hash and the
     // key's short form, so that a lookup of a short key touches nothing else.
-    struct Hely {
+    struct Rekesz {
         std::uint64_t rovid;
         std::uint32_t jel;
-        // The group's first row + 1 (0 when the slot is empty), and kTobb
+        // The group's first row + 1 (0 when the slot is empty), and TOBB
         // once the group has a second row.
         std::uint32_t csoport;
     };
-    static constexpr std::uint32_t kTobb = std::uint32_t(1) << 31;
-    static int Elso(std::uint32_t csoport) { return static_cast<int>(csoport & ~kTobb) - 1; }
+    static constexpr std::uint32_t TOBB = std::uint32_t(1) << 31;
+    static int Elso(std::uint32_t csoport) { return static_cast<int>(csoport & ~TOBB) - 1; }
 
     // The slot a key's search starts at: the hash's low 32 bits scaled to the
     // table's size (the high ones are the slot's mark).
     std::size_t Kezdohely(std::uint64_t hasito) const {
-        return static_cast<std::size_t>(((hasito & 0xFFFFFFFFu) * helyekSzama) >> 32);
+        return static_cast<std::size_t>(((hasito & 0xFFFFFFFFu) * rekeszekSzama) >> 32);
     }
 
-    std::size_t helyekSzama;
-    NagyTomb<Hely> helyek;
+    std::size_t rekeszekSzama;
+    NagyTomb<Rekesz> rekeszek;
     NagyTomb<int> kovetkezo;  // next row in the same group
     int csoportokSzama = 0;
-};
-
-// Hashes keys made of one or more byte strings under a seed chosen afresh
-// for every run, so that keys cannot be chosen to collide in advance. The
-// groups, and so the output, do not depend on the seed.
-class KulcsHasito {
-  public:
-    KulcsHasito();
-    // The hash of a key whose parts so far hashed to `h`, with `adat` added.
-    std::uint64_t Resz(std::uint64_t h, const char* adat, std::size_t hossz) const {
-        h ^= mag + hossz * kSzorzo1;
-        while (hossz >= 8) {
-            std::uint64_t szo;
-            std::memcpy(&szo, adat, 8);
-            h = Kever(h ^ szo);
-            adat += 8;
-            hossz -= 8;
-        }
-        std::uint64_t maradek = 0;
-        if (hossz > 0) std::memcpy(&maradek, adat, hossz);
-        return Kever(h ^ maradek ^ mag2);
-    }
-    // The hash of a key given by its short form (KulcsCsoportok::Rovid).
-    std::uint64_t Rovid(std::uint64_t rovid) const { return Vege(Kever(rovid ^ mag) ^ mag2); }
-    // The hash of the empty key, where every key's parts start.
-    std::uint64_t Kezdet() const { return mag; }
-    // The final mix of a key's hash.
-    static std::uint64_t Vege(std::uint64_t h) {
-        h ^= h >> 32;
-        h *= kSzorzo2;
-        return h ^ (h >> 29);
-    }
-
-  private:
-    static constexpr std::uint64_t kSzorzo1 = 0x9E3779B97F4A7C15ULL;
-    static constexpr std::uint64_t kSzorzo2 = 0xD6E8FEB86659FD93ULL;
-    static std::uint64_t Kever(std::uint64_t h) {
-        h *= kSzorzo2;
-        return h ^ (h >> 31) ^ (h >> 47);
-    }
-    std::uint64_t mag;
-    std::uint64_t mag2;
 };
 
 // Byte-for-byte equality; a short value is compared by a few loads that stay
@@ -148,14 +106,14 @@ std::size_t KulcsCsoportok::Keres(std::uint64_t hasito, std::uint64_t rovid,
     const std::uint32_t jel = static_cast<std::uint32_t>(hasito >> 32);
     std::size_t hely = Kezdohely(hasito);
     while (true) {
-        const Hely& h = helyek[hely];
+        const Rekesz& h = rekeszek[hely];
         if (h.csoport == 0) return hely;
-        if (rovid != kNemRovid) {
+        if (rovid != NEM_ROVID) {
             if (h.rovid == rovid) return hely;
-        } else if (h.jel == jel && h.rovid == kNemRovid && egyenlo(Elso(h.csoport))) {
+        } else if (h.jel == jel && h.rovid == NEM_ROVID && egyenlo(Elso(h.csoport))) {
             return hely;
         }
-        if (++hely == helyekSzama) hely = 0;
+        if (++hely == rekeszekSzama) hely = 0;
     }
 }
 
@@ -163,11 +121,11 @@ template <typename Egyenlo>
 void KulcsCsoportok::Hozzaad(int sor, std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo) {
     // Rows come last first: each goes before its group's rows so far, and
     // the group ends up in row order, known by its first row.
-    Hely& h = helyek[Keres(hasito, rovid, egyenlo)];
+    Rekesz& h = rekeszek[Keres(hasito, rovid, egyenlo)];
     const std::uint32_t uj = static_cast<std::uint32_t>(sor) + 1;
     if (h.csoport != 0) {
         kovetkezo[sor] = Elso(h.csoport);
-        h.csoport = uj | kTobb;
+        h.csoport = uj | TOBB;
         return;
     }
     ++csoportokSzama;
@@ -178,8 +136,8 @@ void KulcsCsoportok::Hozzaad(int sor, std::uint64_t hasito, std::uint64_t rovid,
 template <typename Egyenlo>
 int KulcsCsoportok::Csoport(std::uint64_t hasito, std::uint64_t rovid, Egyenlo egyenlo,
                             bool& egyetlen) const {
-    const std::uint32_t csoport = helyek[Keres(hasito, rovid, egyenlo)].csoport;
-    egyetlen = (csoport & kTobb) == 0;
+    const std::uint32_t csoport = rekeszek[Keres(hasito, rovid, egyenlo)].csoport;
+    egyetlen = (csoport & TOBB) == 0;
     return Elso(csoport);
 }
 

@@ -4,25 +4,12 @@
 #include <utility>
 
 #include "relation/betolto.h"
+#include "relation/eredmeny_iro.h"
 #include "relation/hiba_reszletek.h"
-#include "relation/join_terv.h"
 #include "relation/uzenetek.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/vegzetes.h"
-
-namespace {
-
-[[noreturn]] void OlvasasiHiba(const BemenetiFajl& fajl) {
-    Vegzetes(FAJL_MEGNYITAS_HIBA,
-             "cannot read the input file \"" + fajl.Nev() + "\": " + RendszerOka(fajl.Hibakod()));
-}
-
-void Beolvas(BemenetiFajl& fajl, BajtTar& cel) {
-    if (!fajl.Beolvas(cel)) OlvasasiHiba(fajl);
-}
-
-}  // namespace
 
 Relacio::Relacio(const std::string& fajlnev) {
     BemenetiFajl fajl;
@@ -30,60 +17,22 @@ Relacio::Relacio(const std::string& fajlnev) {
         Vegzetes(FAJL_MEGNYITAS_HIBA,
                  "cannot open the input file \"" + fajlnev + "\": " + RendszerOka(fajl.Hibakod()));
     }
-    Beolvas(fajl, bemenet);
-    BemenetbolBetolt();
+    Betolt(fajl);
 }
 
-Relacio::Relacio(BemenetiFajl& fajl, KimenetiFajl* masolat) : masolat(masolat) {
-    if (masolat == nullptr) {
-        Beolvas(fajl, bemenet);
-        BemenetbolBetolt();
-        return;
-    }
-    // The input goes into the output file as it is read; the bytes are not
-    // kept here.
-    fajl.MasolatotBeallit(masolat);
-    Betolto betolto(&BemenetiFajl::Darab, &fajl, fajl.Meret());
-    Betolt(betolto);
-    if (fajl.Hibas()) OlvasasiHiba(fajl);
-}
-
-Relacio::Relacio(std::istream& forras) {
-    constexpr std::size_t kDarab = std::size_t(1) << 16;
-    while (true) {
-        const std::streamsize kapott =
-            forras.rdbuf()->sgetn(bemenet.Hely(kDarab), static_cast<std::streamsize>(kDarab));
-        if (kapott <= 0) break;
-        bemenet.Hozzaszamol(static_cast<std::size_t>(kapott));
-    }
-    BemenetbolBetolt();
-}
-
-void Relacio::BemenetbolBetolt() {
-    Betolto betolto(bemenet.Adat(), bemenet.Hossz());
-    Betolt(betolto);
-}
-
-const BajtTar& Relacio::BemenetBajtjai() const {
-    if (masolat == nullptr || masolatBetoltve) return bemenet;
-    // Only an error report asks for them: read the copy back from the output.
-    masolatBetoltve = true;
-    constexpr std::size_t kDarab = std::size_t(1) << 16;
-    while (true) {
-        const long long kapott =
-            masolat->Visszaolvas(masolatBajtok.Hossz(), masolatBajtok.Hely(kDarab), kDarab);
-        if (kapott <= 0) break;
-        masolatBajtok.Hozzaszamol(static_cast<std::size_t>(kapott));
-    }
-    return masolatBajtok;
-}
+Relacio::Relacio(BemenetiFajl& fajl, KimenetiFajl* masolat) : bemenet(masolat) { Betolt(fajl); }
 
 Relacio::~Relacio() = default;
 
-void Relacio::Betolt(Betolto& betolto) {
+void Relacio::Betolt(BemenetiFajl& fajl) {
+    fajl.MasolatotBeallit(&bemenet);
+    Betolto betolto(&BemenetiFajl::Darab, &fajl);
     if (!betolto.FejlecetOlvas(joinTablak)) {
-        const BajtTar& bajtok = BemenetBajtjai();
-        Vegzetes(HELYTELEN_JOIN, HibaReszletek(bajtok.Adat(), bajtok.Hossz()).JoinFejlec());
+        if (fajl.Hibas()) {
+            Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot read the input file \"" + fajl.Nev() +
+                                              "\": " + RendszerOka(fajl.Hibakod()));
+        }
+        Vegzetes(HELYTELEN_JOIN, JoinFejlecHibaja(betolto));
     }
     while (true) {
         Tabla tabla;
@@ -91,8 +40,14 @@ void Relacio::Betolt(Betolto& betolto) {
         tablak.Betesz(std::move(tabla));
         ++tablakSzama;
     }
+    if (fajl.Hibas()) {
+        Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot read the input file \"" + fajl.Nev() +
+                                          "\": " + RendszerOka(fajl.Hibakod()));
+    }
     bemenetiTablak = tablakSzama;
-    for (int i = 0; i < tablakSzama; ++i) nevIndex.Betesz(&tablak.LekerdezRef(i).NevSzoveg(), i);
+    ellenorzott.reset(new bool[std::size_t(bemenetiTablak) + 1]());
+    int i = 0;
+    tablak.Bejar([&](const Tabla& tabla) { nevIndex.Betesz(&tabla.NevSzoveg(), i++); });
 }
 
 int Relacio::TablaSzam(const std::string& nev) const {
@@ -101,4 +56,26 @@ int Relacio::TablaSzam(const std::string& nev) const {
     if (tablakSzama > bemenetiTablak && nev == "result") return tablakSzama - 1;
     const int* talalat = nevIndex.Keres(nev);
     return talalat == nullptr ? -100 : *talalat;
+}
+
+void Relacio::Ellenoriz(int pozicio, bool semaIs) {
+    if (pozicio < bemenetiTablak) {
+        if (ellenorzott[pozicio]) return;
+        if (semaIs) ellenorzott[pozicio] = true;
+    } else if (!eredmenySzovegbol) {
+        return;
+    }
+    TablatEllenoriz(tablak.LekerdezRef(pozicio), Blokkja(pozicio), semaIs, bemenet);
+}
+
+void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev) {
+    (void)bemenetNev;  // the input's bytes were kept: it is not read again
+    const Tabla* utolso = nullptr;
+    if (!fuggo && tablakSzama > 0) {
+        Ellenoriz(tablakSzama - 1, false);
+        utolso = &tablak.LekerdezRef(tablakSzama - 1);
+    }
+    const std::string fejlec =
+        fuggo ? FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok) : std::string();
+    EredmenytIr(kimenetNev, bemenet, fejlec, fuggo ? fuggo->terv.get() : nullptr, utolso);
 }

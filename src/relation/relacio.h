@@ -1,45 +1,43 @@
 #ifndef NATJOIN_RELATION_RELACIO_H_
 #define NATJOIN_RELATION_RELACIO_H_
 
-#include <istream>
 #include <memory>
-#include <ostream>
 #include <string>
 
-#include "containers/bajt_tar.h"
 #include "containers/lista.h"
 #include "containers/szoveg_index.h"
+#include "relation/join_terv.h"
+#include "rendszer/bemenet_bajtjai.h"
 #include "table/tabla.h"
 
 class BemenetiFajl;
-class Betolto;
 class KimenetiFajl;
 
-// Relacio is the workspace of one run: the names of the join header, the
-// loaded tables, and the schema lists of the pair being joined.
+// The last join pass while its rows are not produced yet: the writer streams
+// them to the output without storing them.
+struct FuggoEredmeny {
+    std::unique_ptr<MenetSema> sema;
+    std::unique_ptr<JoinTerv> terv;  // reads `sema`
+};
+
+// Relacio is the workspace of one run, in phases: loading (the constructor)
+// gives the names of the join header and the tables; Join leaves the last
+// pass pending; EredmenytFajlbaIr hands it, or the last table, to the writer.
+// The schema lists hold the pair being joined.
 //
-// Invariant: tablakSzama == tablak.Elemszam().
+// Invariant: tablakSzama == tablak.Elemszam() once the pending pass is built.
 // Every error ends the run through Vegzetes (message, key wait, exit 1).
-class JoinTerv;
-
-// The header text of a table: name(attribute type, attribute type, ...).
-// REQUIRES: both lists have the same length.
-std::string FejlecSzoveg(const std::string& nev, const Lista<std::string>& attribok,
-                         const Lista<std::string>& tipusok);
-
 class Relacio {
   public:
     // Loads the input file: the join header into joinTablak, every table block
-    // into tablak. The file is read once, and its bytes are kept for the
-    // writer's copy. Ends the run when the file cannot be opened or read, or
-    // the join header is cut short by the end of the file.
+    // into tablak, reading the file once, in pieces; its bytes, as text mode
+    // reads them, are kept for the writer's copy. Ends the run when the file
+    // cannot be opened or read, or the join header is cut short by its end.
     explicit Relacio(const std::string& fajlnev);
     // Loads the same way from an input file already opened. With `masolat`,
     // the input's copy is written into that output file as the input is read
-    // (its bytes are not kept), and the writer completes that file.
+    // instead of being kept, and the writer completes that file.
     explicit Relacio(BemenetiFajl& fajl, KimenetiFajl* masolat = nullptr);
-    // Loads the same way from a byte source.
-    explicit Relacio(std::istream& forras);
     Relacio(const Relacio&) = delete;
     Relacio& operator=(const Relacio&) = delete;
     ~Relacio();
@@ -64,15 +62,15 @@ class Relacio {
     // The cell at `sor`, `oszlop` of the table at `tabla`.
     std::string ElemetLekerdez(int tabla, int sor, int oszlop) const;
 
-    // Writes a copy of the input file (the bytes loaded, as text mode reads
-    // them) followed by the last table to the output file and to standard
-    // output; where the copy went into the output while loading, it is only
-    // echoed. The output file replaces an existing one only once it is
-    // complete. Ends the run when the last table is unsound or the output
-    // cannot be created or written. `bemenetNev` is not opened again.
+    // Writes a copy of the input file (as text mode read it) followed by the
+    // last table to the output file `kimenetNev` and to standard output;
+    // where the copy went into the output while loading, it is only echoed.
+    // The output file replaces an existing one only once it is complete.
+    // Ends the run when the last table is unsound or the output cannot be
+    // created or written. The input file is not opened again.
     void EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev);
 
-    // The table list, with the join's result built.
+    // The table list, with the join's pending result built.
     const Lista<Tabla>& getTablak() {
         FuggotEpit();
         return tablak;
@@ -87,39 +85,38 @@ class Relacio {
     const Lista<std::string>& getEredmenyTipusok() const { return eredmenyTipusok; }
 
   private:
-    void Betolt(Betolto& betolto);
-    // Loads from the input's bytes held in `bemenet`.
-    void BemenetbolBetolt();
-    // The input's bytes for an error report (read back from the output file
-    // when they went there).
-    const BajtTar& BemenetBajtjai() const;
+    // Reads the file's pieces through the loader; the copy goes where `bemenet` says.
+    void Betolt(BemenetiFajl& fajl);
     // Builds the pending result of the last pass into tablak.
     void FuggotEpit();
-    // Ends the run when table `pozicio` cannot be written or joined.
-    void TablatEllenoriz(int pozicio, bool semaIs) const;
-    // The detail lines of a join-line name that matches no table, and of an empty pass.
-    std::string NevHiba(const std::string& nev) const;
-    std::string UresJoinOka(int posA, int posB) const;
+    // Ends the run when the table at `pozicio` cannot be written or, with
+    // `semaIs`, joined. An input table is checked for joining once; a result
+    // the join built from cells is sound by its making.
+    void Ellenoriz(int pozicio, bool semaIs);
+    // The block an input table was read from, -1 for a result.
+    int Blokkja(int pozicio) const { return pozicio < bemenetiTablak ? pozicio : -1; }
 
-    // The input file's bytes, as read; empty when they went into `masolat`.
-    BajtTar bemenet;
-    KimenetiFajl* masolat = nullptr;
-    mutable BajtTar masolatBajtok;
-    mutable bool masolatBetoltve = false;
+    // The input's bytes.
+    BemenetBajtjai bemenet;
     int tablakSzama = 0;
     Lista<std::string> joinTablak;
     Lista<Tabla> tablak;
     Lista<std::string> azonosAttribok;
     Lista<std::string> eredmenyAttribok;
     Lista<std::string> eredmenyTipusok;
-    // The last pass's result while it is pending, and whether the previous
-    // result still waits to be removed from tablak.
-    std::unique_ptr<JoinTerv> fuggoTerv;
+    // The last pass while it is pending, and whether the previous result
+    // still waits to be removed from tablak.
+    std::unique_ptr<FuggoEredmeny> fuggo;
     bool fuggoTorles = false;
     // How many tables the input file holds: tablak's first ones, block by block.
     int bemenetiTablak = 0;
     // The last position of every input table's name.
     SzovegIndex<int> nevIndex;
+    // Per input table: checked for joining already.
+    std::unique_ptr<bool[]> ellenorzott;
+    // The result at the end of tablak was parsed from its text, so it is
+    // checked as an input table is.
+    bool eredmenySzovegbol = false;
 };
 
 #endif  // NATJOIN_RELATION_RELACIO_H_

@@ -2,7 +2,6 @@
 #define NATJOIN_RELATION_SZOVEG_OLVASO_H_
 
 #include <cstddef>
-#include <string>
 
 // Hands out the bytes of a source piece by piece: sets `*eleje` and
 // `*hossz` to the next piece and returns true, or returns false at the end.
@@ -10,19 +9,21 @@ using DarabForras = bool (*)(void* forras, const char** eleje, std::size_t* hoss
 
 // Reads bytes as text mode does on every platform: a carriage return
 // standing right before a line feed is dropped; every other byte, a lone CR
-// included, comes through unchanged. The bytes are either held in memory
-// whole or come from a source piece by piece.
+// included, comes through unchanged. Bytes that text mode has read already
+// (a copy of the input made as text mode reads it) are read as they are.
+// The bytes are either held in memory whole or come from a source piece by
+// piece.
 class SzovegOlvaso {
   public:
     static constexpr int VEGE = -1;
 
     // REQUIRES: the bytes outlive the reader.
     SzovegOlvaso(const char* adat, std::size_t hossz)
-        : poz(adat), vege(adat + hossz), darabEleje(adat), meret(hossz) {}
-    // `meret` is the size of the source when known, 0 otherwise.
+        : poz(adat), vege(adat + hossz), darabEleje(adat) {}
+    // `szovegMod`: whether a CR LF is still to be read as a line feed.
     // REQUIRES: each piece stays valid until the next one is asked for.
-    SzovegOlvaso(DarabForras tolto, void* forras, std::size_t meret)
-        : tolto(tolto), forras(forras), meret(meret) {}
+    SzovegOlvaso(DarabForras tolto, void* forras, bool szovegMod = true)
+        : tolto(tolto), forras(forras), szovegMod(szovegMod) {}
     SzovegOlvaso(const SzovegOlvaso&) = delete;
     SzovegOlvaso& operator=(const SzovegOlvaso&) = delete;
 
@@ -30,32 +31,11 @@ class SzovegOlvaso {
     int Kovetkezo() {
         if (poz == vege && !Tolt()) return VEGE;
         const unsigned char c = static_cast<unsigned char>(*poz++);
-        if (c == '\r' && (poz != vege || Tolt()) && *poz == '\n') {
+        if (c == '\r' && szovegMod && (poz != vege || Tolt()) && *poz == '\n') {
             ++poz;
             return '\n';
         }
         return c;
-    }
-
-    // Appends to `cel` the characters up to the first one that `megallit`
-    // marks, then takes that one and returns it as Kovetkezo would; VEGE at
-    // the end. The same as taking the characters one by one, only faster.
-    // REQUIRES: `megallit` marks the CR.
-    int Futam(std::string& cel, const bool (&megallit)[256]) {
-        return Futam(megallit,
-                     [&cel](const char* adat, std::size_t hossz) { cel.append(adat, hossz); });
-    }
-    // The same, handing the characters to `f(adat, hossz)` in one or more
-    // pieces (never an empty one) instead of appending them.
-    template <typename F>
-    int Futam(const bool (&megallit)[256], F f) {
-        while (true) {
-            if (poz == vege && !Tolt()) return VEGE;
-            const char* kezdet = poz;
-            while (poz != vege && !megallit[static_cast<unsigned char>(*poz)]) ++poz;
-            if (poz != kezdet) f(kezdet, static_cast<std::size_t>(poz - kezdet));
-            if (poz != vege) return Kovetkezo();
-        }
     }
 
     // The bytes of the current piece not taken yet, the next piece once it is
@@ -74,8 +54,6 @@ class SzovegOlvaso {
     std::size_t Olvasott() const {
         return korabbiDarabok + static_cast<std::size_t>(poz - darabEleje);
     }
-    // How many bytes are left, when the size of the source is known (else 0).
-    std::size_t Maradek() const { return meret > Olvasott() ? meret - Olvasott() : 0; }
 
   private:
     bool Tolt() {
@@ -100,7 +78,7 @@ class SzovegOlvaso {
     std::size_t korabbiDarabok = 0;
     DarabForras tolto = nullptr;
     void* forras = nullptr;
-    std::size_t meret = 0;
+    bool szovegMod = true;
 };
 
 #endif  // NATJOIN_RELATION_SZOVEG_OLVASO_H_

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/kimeneti_fajl.h"
 
 #ifdef _WIN32
@@ -117,7 +118,7 @@ Azonossag BemenetiFajl::KimenetHozMer(const std::string& kimenetNev) const {
 
 namespace {
 
-constexpr std::size_t kDarabMeret = std::size_t(1) << 16;
+constexpr std::size_t DARAB_MERET = std::size_t(1) << 16;
 
 }  // namespace
 
@@ -136,9 +137,9 @@ std::size_t BemenetiFajl::Meret() const {
 bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
     BemenetiFajl& fajl = *static_cast<BemenetiFajl*>(forras);
     if (fajl.leiro < 0) return false;
-    if (!fajl.puffer) fajl.puffer.reset(new char[kDarabMeret]);
+    if (!fajl.puffer) fajl.puffer.reset(new char[DARAB_MERET]);
     while (true) {
-        auto kapott = RendszerOlvas(fajl.leiro, fajl.puffer.get(), kDarabMeret);
+        auto kapott = RendszerOlvas(fajl.leiro, fajl.puffer.get(), DARAB_MERET);
         if (kapott < 0 && errno == EINTR) continue;
         if (kapott <= 0) {
             if (kapott < 0) {
@@ -158,28 +159,10 @@ bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
 
 void BemenetiFajl::Masol(const char* adat, std::size_t hossz) {
     if (masolat == nullptr || hossz == 0) return;
-    if (!masolat->Ir(adat, hossz)) masolat = nullptr;
-}
-
-bool BemenetiFajl::Beolvas(BajtTar& cel) {
-    // A regular file gets its room at once (and one byte more, to see its
-    // end); anything else grows as it comes.
-    const std::size_t meret = Meret();
-    cel.Hely(meret > 0 ? meret + 1 : kDarabMeret);
-    bool rendben = true;
-    while (true) {
-        if (cel.Szabad() == 0) cel.Hely(cel.Hossz() > kDarabMeret ? cel.Hossz() : kDarabMeret);
-        const std::size_t szabad = cel.Szabad();
-        auto kapott = RendszerOlvas(leiro, cel.Hely(szabad), szabad);
-        if (kapott < 0 && errno == EINTR) continue;
-        if (kapott < 0) {
-            hibakod = errno;
-            rendben = false;
-            break;
-        }
-        if (kapott == 0) break;
-        cel.Hozzaszamol(static_cast<std::size_t>(kapott));
+    KimenetiFajl* fajl = masolat->Masolat();
+    if (fajl == nullptr) {
+        masolat->Tar().Hozzaad(adat, hossz);
+    } else if (!fajl->Ir(adat, hossz)) {
+        masolat = nullptr;
     }
-    Lezar();
-    return rendben;
 }

@@ -5,10 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "containers/bajt_tar.h"
 #include "rendszer/szoveg_mod.h"
 
-class KimenetiFajl;
+class BemenetBajtjai;
 
 // What identifies one file on its file system, whatever name reaches it.
 struct FajlAzonosito {
@@ -35,19 +34,16 @@ class BemenetiFajl {
     // exists but cannot be looked up gives NEM_TUDNI.
     // REQUIRES: Megnyit succeeded.
     Azonossag KimenetHozMer(const std::string& kimenetNev) const;
-    // Appends every byte up to the end of the file to `cel` and closes the
-    // file. False on a read error. Throws std::bad_alloc when memory runs out.
-    // REQUIRES: Megnyit succeeded.
-    bool Beolvas(BajtTar& cel);
-
-    // Reading piece by piece instead: the next piece of the file, false at
-    // its end or on a read error (then Hibas()). With a copy set, every
-    // piece is also written to it as text mode reads it (a CR right before
-    // an LF dropped); a failed write stops the copy (see the copy's Hibas).
-    // The piece stays valid until the next call. Fits DarabForras.
+    // The next piece of the file, false at its end or on a read error (then
+    // Hibas()); the file is closed at its end. With a copy set, every piece
+    // is also added to it as text mode reads it (a CR right before an LF
+    // dropped): written into the copy's output file (a failed write stops
+    // the copy, see the file's Hibas), or else kept in its memory (throws
+    // std::bad_alloc when memory runs out). The piece stays valid until the
+    // next call. Fits DarabForras.
     // REQUIRES: Megnyit succeeded.
     static bool Darab(void* fajl, const char** eleje, std::size_t* hossz);
-    void MasolatotBeallit(KimenetiFajl* cel) { masolat = cel; }
+    void MasolatotBeallit(BemenetBajtjai* cel) { masolat = cel; }
     bool Hibas() const { return olvasasiHiba; }
     // The size of a regular file, 0 for anything else.
     std::size_t Meret() const;
@@ -69,7 +65,7 @@ class BemenetiFajl {
     int hibakod = 0;
     FajlAzonosito azonosito;
     std::unique_ptr<char[]> puffer;
-    KimenetiFajl* masolat = nullptr;
+    BemenetBajtjai* masolat = nullptr;
     SzovegMod szovegMod;  // the copy is the input as text mode reads it
     bool olvasasiHiba = false;
 };

@@ -14,7 +14,7 @@ void KetfeleFuttat(std::size_t darab, std::size_t legalabb,
 
 // The same for a callable: `f(eleje, vege)`.
 template <typename F>
-void Ketfele(std::size_t darab, std::size_t legalabb, F& f) {
+void KetfeleFuttat(std::size_t darab, std::size_t legalabb, F& f) {
     KetfeleFuttat(
         darab, legalabb,
         [](void* adat, std::size_t eleje, std::size_t vege) {

@@ -74,9 +74,9 @@ void CellaVegek::Atmeretez(std::size_t ujKapacitas, bool ujSzeles) {
     if (ujKapacitas > static_cast<std::size_t>(-1) / sizeof(std::uint64_t)) throw std::bad_alloc();
     // Past 64 KiB the ends take a block of at least 4 MiB, which is mapped
     // on its own and then grows without a copy; pages never written cost nothing.
-    constexpr std::size_t kKozepes = (std::size_t(64) << 10) / sizeof(std::uint32_t);
-    constexpr std::size_t kNagy = (std::size_t(4) << 20) / sizeof(std::uint32_t);
-    if (ujKapacitas > kKozepes && ujKapacitas < kNagy) ujKapacitas = kNagy;
+    constexpr std::size_t KOZEPES = (std::size_t(64) << 10) / sizeof(std::uint32_t);
+    constexpr std::size_t NAGY = (std::size_t(4) << 20) / sizeof(std::uint32_t);
+    if (ujKapacitas > KOZEPES && ujKapacitas < NAGY) ujKapacitas = NAGY;
     if (!ujSzeles) {
         // Growing the narrow ends: the block grows (in place where it can).
         szuk = static_cast<std::uint32_t*>(

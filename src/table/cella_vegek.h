@@ -52,7 +52,7 @@ class CellaVegek {
     // The bytes these ends take.
     std::size_t Bajtok() const { return kapacitas * Szelesseg(); }
     // What one more entry costs on this platform, at least.
-    static constexpr std::size_t kBejegyzes = sizeof(std::uint32_t);
+    static constexpr std::size_t BEJEGYZES = sizeof(std::uint32_t);
 
   private:
     std::size_t Szelesseg() const {

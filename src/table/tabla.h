@@ -6,52 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "containers/bajt_tar.h"
 #include "containers/lista.h"
-#include "containers/nagy_tomb.h"
 #include "containers/szoveg_index.h"
-#include "table/cella_vegek.h"
-
-// What a parse of a table text saw, for error reports: where the data part
-// begins, the last value filed, and the first value of column keresettOszlop
-// that lies in the other list than the one its type text names.
-struct ElemzesNyoma {
-    static constexpr std::size_t NINCS = static_cast<std::size_t>(-1);
-
-    // Set before the parse: the column asked about (-1: none), and whether
-    // its type text names the numeric list.
-    int keresettOszlop = -1;
-    bool keresettSzam = false;
-
-    std::size_t adatKezdete = NINCS;  // NINCS: the header is incomplete
-    std::size_t sorKezdete = 0;       // the first value of the last row begun
-    int utolsoSor = -1;
-    int utolsoOszlop = -1;
-    std::size_t utolsoKezdete = 0;
-    std::size_t utolsoHossza = 0;
-    int rosszSor = -1;
-    std::size_t rosszSorKezdete = 0;
-    std::size_t rosszKezdete = 0;
-    std::size_t rosszHossza = 0;
-
-    void AdatKezdet(std::size_t p) { adatKezdete = p; }
-    void Ertek(int sor, int oszlop, const std::string& szoveg, std::size_t kezdet,
-               std::size_t hossz) {
-        if (oszlop == 0) sorKezdete = kezdet;
-        utolsoSor = sor;
-        utolsoOszlop = oszlop;
-        utolsoKezdete = kezdet;
-        utolsoHossza = hossz;
-        if (oszlop != keresettOszlop || rosszSor >= 0) return;
-        const bool szam = hossz == 0 || szoveg[kezdet] != '\'';
-        if (szam != keresettSzam) {
-            rosszSor = sor;
-            rosszSorKezdete = sorKezdete;
-            rosszKezdete = kezdet;
-            rosszHossza = hossz;
-        }
-    }
-};
+#include "table/fejlec_melyseg.h"
+#include "table/par_nezet.h"
+#include "table/tabla_ertekek.h"
 
 // Tabla is one relation: a name, attribute names with their type texts, and
 // the cell values. Each column has two lists: the numeric list takes the
@@ -59,14 +18,14 @@ struct ElemzesNyoma {
 // (quotes kept). A column whose type text begins with a lowercase 'i' is read
 // from its numeric list, every other from its text list.
 //
-// The values' bytes are held once, back to back in the order they were filed
-// (row by row), with the end of each; a column's lists are the values of its
-// rows that belong to them, in row order. A join's result may instead hold
-// only the row numbers of the rows it pairs (Parokat), its cells read from
-// the tables they came from.
+// The values are held once (TablaErtekek), in the order they were filed; a
+// column's lists are the values of its rows that belong to them, in row
+// order. A join's result may instead hold only the rows it pairs (ParNezet).
 //
-// A table is built once, by TablatKeszit on a fresh Tabla(), and only read and
-// copied after that. Every copy is deep: a copy of pairs holds its own cells.
+// A table is built once, and only read and copied after that: everything a
+// query needs is made while it is built, so a const table is never written
+// and may be read from several threads at once. Every copy is deep: a copy
+// of pairs holds its own cells.
 class Tabla {
   public:
     Tabla() = default;
@@ -78,33 +37,46 @@ class Tabla {
 
     // Fills the table from one table text:
     //   name(attr type, attr type, ...) values... |
-    // Values are separated by commas or spaces and cut into rows of
-    // getOszlopokSzama() values; the bar ends the data where a row would begin.
-    // Never reads past the end of `szoveg`. A text that ends before the header
-    // is complete, or whose data does not end at a bar where a row would begin,
-    // leaves the table incomplete (Teljes() is false).
+    // (the grammar: table/nyelvtan.h). Never reads past the end of `szoveg`.
+    // A text that ends before the header is complete, or whose data does not
+    // end at a bar where a row would begin, leaves the table incomplete
+    // (Teljes() is false). Throws std::length_error at INT_MAX rows or columns.
     // REQUIRES: called once, on a table fresh from Tabla().
     void TablatKeszit(const std::string& szoveg);
-    // The same, telling `nyom` what the parse saw.
-    void TablatKeszit(const std::string& szoveg, ElemzesNyoma& nyom);
 
-    // Builds a table from its parts, as TablatKeszit would from their text:
-    // first the schema, then each row's values in column order.
-    // REQUIRES: SemaBeallit once, on a fresh table, with lists of equal length
-    // (at least one); each row gets one ErtekFelvesz per column, in column
-    // order, then SortLezar.
+    // Building a join's result from its parts, as parsing its text would:
+    // first the schema, then each row's values in column order, each row
+    // closed by SortLezar (or, for a table of pairs, Parokat and Par).
+    // The schema of a pair's result: named "result", a's columns, then b's
+    // columns listed in `maradoB` (`marado` of them). Where `atadoA` is a, a
+    // is left without its attribute names and types, which the result takes
+    // instead of copies (a's values stay readable for the pass).
+    // REQUIRES: on a fresh table; a and b complete, with sound columns.
+    void EredmenySema(const Tabla& a, const Tabla& b, const int* maradoB, int marado,
+                      Tabla* atadoA = nullptr);
+    // The same from lists of names and types. REQUIRES: equal lengths, at least one.
     void SemaBeallit(const std::string& ujNev, const Lista<std::string>& attribok,
                      const Lista<std::string>& tipusok);
     // Files `ertek` by its first character: a quote sends it to the text list.
     void ErtekFelvesz(int oszlop, std::string_view ertek) {
-        ertekek.Hozzaad(ertek.data(), ertek.size());
-        vegek.Betesz(ertekek.Hossz());
-        if (ertek.empty() || ertek[0] != '\'') ++szamDarab[oszlop];
+        ertekek.Felvesz(ertek);
+        if (!Idezett(ertek)) ++oszlopok[oszlop].szamDarab;
     }
     // Room for `sorok` more rows of values taking `bajt` bytes in all.
-    void Foglal(std::size_t sorok, std::size_t bajt);
-    // Throws std::length_error when the row count is at INT_MAX.
+    void Foglal(std::size_t sorok, std::size_t bajt) {
+        ertekek.Foglal(sorok * std::size_t(oszlopokSzama), bajt);
+    }
+    // Closes a row. Throws std::length_error when the row count is at INT_MAX.
     void SortLezar();
+    // Makes the table one of `parok` pairs of rows of `a` and `b` (see
+    // ParNezet), filed by Par in order.
+    // REQUIRES: EredmenySema with the same a and b; the tables whose cells
+    // a and b show outlive this one.
+    void Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int marado, int parok);
+    void Par(const Tabla& a, const Tabla& b, int sorA, int sorB) {
+        parok->Par(a, b, sorA, sorB, sorokSzama);
+        SortLezar();
+    }
 
     std::string getNev() const { return nev; }
     // The name without the copy; valid while the table lives.
@@ -114,8 +86,16 @@ class Tabla {
     // Copies of the attribute names and of the type texts, in column order.
     Lista<std::string> Attrib() const { return attrib; }
     Lista<std::string> getTipus() const { return tipus; }
+    // Attribute name and type text of a column without copying the lists.
+    // REQUIRES: 0 <= oszlop < getOszlopokSzama().
+    const std::string& AttribNev(int oszlop) const { return *oszlopok[oszlop].attrib; }
+    const std::string& TipusSzoveg(int oszlop) const { return *oszlopok[oszlop].tipus; }
+    // True iff column `oszlop` is read from its numeric list.
+    bool SzamOszlop(int oszlop) const { return oszlopok[oszlop].szamos; }
+    // How the type texts' parentheses would read back in one header line.
+    const FejlecMelyseg& Melyseg() const { return melyseg; }
 
-    // True iff TablatKeszit read a whole header and found the closing bar.
+    // True iff the header was read whole and the closing bar found.
     bool Teljes() const { return teljes; }
     // True iff every value of column `oszlop` lies in the list its type text names.
     // REQUIRES: 0 <= oszlop < getOszlopokSzama().
@@ -131,131 +111,83 @@ class Tabla {
     std::string ElemetKerdez(int sor, int oszlop) const { return std::string(Cella(sor, oszlop)); }
     // The same cell without the copy; valid while the table lives.
     std::string_view Cella(int sor, int oszlop) const;
-    // The cell of row `sor` in column `oszlop`, unchecked.
-    // REQUIRES: Teljes(), OszlopRendben(oszlop), 0 <= sor < getSorokSzama().
+    // The value filed for row `sor` in column `oszlop`, whichever list it lies in.
+    // REQUIRES: 0 <= sor < getSorokSzama(), 0 <= oszlop < getOszlopokSzama().
     std::string_view Ertek(int sor, int oszlop) const {
-        if (nezet) return nezet->Ertek(sor, oszlop);
-        return ErtekSzama(std::size_t(sor) * std::size_t(oszlopokSzama) + std::size_t(oszlop));
+        if (parok) return parok->Ertek(sor, oszlop);
+        return ertekek.Ertek(std::size_t(sor) * std::size_t(oszlopokSzama) + std::size_t(oszlop));
     }
-    // Fetch into the cache ahead of use: where row `sor`'s values end, and
-    // (once that is at hand) the values themselves.
-    // REQUIRES: Teljes(), 0 <= sor < getSorokSzama().
+    // Fetches into the cache ahead of use: where row `sor`'s values end, and
+    // (once that is at hand) the values themselves. No-ops for pairs.
+    // REQUIRES: 0 <= sor < getSorokSzama().
     void SortElohoz(int sor) const {
-        if (!nezet) vegek.Elohoz(std::size_t(sor) * std::size_t(oszlopokSzama));
+        if (!parok) ertekek.VegetElohoz(std::size_t(sor) * std::size_t(oszlopokSzama));
     }
     void ErtekeketElohoz(int sor) const {
-        if (nezet) return;
-        CimetElohoz(ertekek.Adat() + vegek[std::size_t(sor) * std::size_t(oszlopokSzama)]);
+        if (!parok) ertekek.BajtokatElohoz(std::size_t(sor) * std::size_t(oszlopokSzama));
     }
     // The values of the column's chosen list, each preceded by one space.
     std::string getOszlop(int oszlop) const;
 
-    // Calls `f` with every stored value: column by column, the numeric list,
-    // then the text list.
-    template <typename F>
-    void ErtekeketBejar(F f) const {
-        for (int o = 0; o < oszlopokSzama; ++o) {
-            const int ertekei = OszlopErtekei(o);
-            for (bool szovegek : {false, true}) {
-                for (int sor = 0; sor < ertekei; ++sor) {
-                    const std::string_view ertek = Ertek(sor, o);
-                    if (Idezett(ertek) == szovegek) f(ertek);
-                }
-            }
-        }
-    }
-    // The bytes the values take, with their ends.
+    // The bytes the values take (for a table of pairs, its row numbers).
     std::size_t Koltseg() const {
-        return ertekek.Kapacitas() + vegek.Bajtok() + (nezet ? nezet->Koltseg(sorokSzama) : 0);
+        return ertekek.Koltseg() + (parok ? parok->Koltseg(sorokSzama) : 0);
     }
-    // What storing a value of `hossz` bytes costs, at least.
-    static std::size_t CellaKoltseg(std::size_t hossz) { return hossz + CellaVegek::kBejegyzes; }
-
-    // A table whose rows are pairs of rows of `a` and `b` (a join's result):
-    // its columns are a's, then b's columns listed in `maradoB`. It holds only
-    // the pairs' row numbers: the cells stay where they are, and a table made
-    // of such pairs reaches the cells of the tables they came from.
-    // REQUIRES: SemaBeallit with the matching schema and no row yet; a and b
-    // are complete with sound columns, and the tables whose cells they show
-    // outlive this one; then Parokat once with the pairs' count, and Par
-    // (with the same a and b) for each pair in order.
-    void Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int parok);
-    void Par(const Tabla& a, const Tabla& b, int sorA, int sorB);
-    // What one row of such a table of pairs costs.
-    static std::size_t ParKoltseg(const Tabla& a, const Tabla& b);
     // True iff the table holds pairs of rows of other tables.
-    bool Parokbol() const { return nezet != nullptr; }
+    bool Parokbol() const { return parok != nullptr; }
     // How many tables' rows a row of this table stands for (1 unless Parokbol).
-    int ParForrasok() const { return nezet ? nezet->forrasokSzama : 1; }
-
-    // Attribute name and type text of a column without copying the lists.
-    // REQUIRES: 0 <= oszlop < getOszlopokSzama().
-    const std::string& AttribNev(int oszlop) const { return attrib.LekerdezRef(oszlop); }
-    const std::string& TipusSzoveg(int oszlop) const { return tipus.LekerdezRef(oszlop); }
-
-    // True iff column `oszlop` is read from its numeric list.
-    bool SzamOszlop(int oszlop) const { return szamosOszlopok[oszlop]; }
+    int ParForrasok() const { return parok ? parok->Forrasok() : 1; }
 
   private:
+    friend class ParNezet;
     friend class TablaEpito;
-    // The rows of a table of pairs: per source table, the row number of
-    // every row; per column, its source and the column there.
-    struct Nezet {
-        int forrasokSzama = 0;
-        std::unique_ptr<const Tabla*[]> forrasok;
-        std::unique_ptr<NagyTomb<int>[]> sorok;
-        std::unique_ptr<int[]> oszlopForras;
-        std::unique_ptr<int[]> forrasOszlop;
-        std::string_view Ertek(int sor, int oszlop) const {
-            const int f = oszlopForras[oszlop];
-            return forrasok[f]->Ertek(sorok[f][std::size_t(sor)], forrasOszlop[oszlop]);
-        }
-        std::size_t Koltseg(int sorokSzama) const {
-            return std::size_t(forrasokSzama) * std::size_t(sorokSzama) * sizeof(int);
-        }
+
+    // What the table knows of each column.
+    struct Oszlop {
+        const std::string* attrib;
+        const std::string* tipus;
+        int szamDarab;  // its values that lie in its numeric list
+        bool szamos;    // its type text names the numeric list
     };
 
-    template <typename Figyelo>
-    void Elemez(const std::string& szoveg, Figyelo& figyelo);
-    // Parses the header from `szoveg` and leaves `p` after its ")"; false
-    // when the text ends first (the table is then incomplete).
-    bool FejlecetElemez(const std::string& szoveg, std::size_t& p);
-    void OszlopokatLetrehoz();
+    // Once the names and types are in the lists: the columns, their kinds,
+    // the name index of a wide table and the header's depths.
+    void SemaKesz();
+    // Once the values are in: gives back unused room, and lists the rows of
+    // the chosen list of every column whose values lie in both lists.
+    void ErtekekKesz();
     void TombokotElenged() noexcept;
     static bool Idezett(std::string_view ertek) { return !ertek.empty() && ertek[0] == '\''; }
-    std::string_view ErtekSzama(std::size_t k) const {
-        const std::size_t kezdet = vegek[k];
-        return std::string_view(ertekek.Adat() + kezdet, vegek[k + 1] - kezdet);
-    }
     // How many values column `oszlop` holds (its rows, and the last row when cut short).
     int OszlopErtekei(int oszlop) const;
     // How many values lie in the list column `oszlop` is read from.
     int ValasztottDarab(int oszlop) const {
-        if (nezet) return sorokSzama;
-        return SzamOszlop(oszlop) ? szamDarab[oszlop] : OszlopErtekei(oszlop) - szamDarab[oszlop];
+        if (parok) return sorokSzama;
+        const int szam = oszlopok[oszlop].szamDarab;
+        return SzamOszlop(oszlop) ? szam : OszlopErtekei(oszlop) - szam;
     }
 
     Lista<std::string> attrib;
     Lista<std::string> tipus;
-    // The values' bytes and where each ends.
-    BajtTar ertekek;
-    CellaVegek vegek;
-    // Per column: how many of its values lie in its numeric list, and whether
-    // its type text names the numeric list.
-    int* szamDarab = nullptr;
-    bool* szamosOszlopok = nullptr;
-    std::unique_ptr<Nezet> nezet;
-    // Per column whose values lie in both lists, built when a cell of it is
-    // asked for: the rows of its chosen list's values.
-    mutable int** valasztottak = nullptr;
+    TablaErtekek ertekek;
+    std::unique_ptr<ParNezet> parok;
+    Oszlop* oszlopok = nullptr;  // oszlopokSzama entries, once the header is read
+    // Per column whose values lie in both lists: the rows of its chosen list's values.
+    int** valasztottak = nullptr;
     int oszlopokSzama = 0;
     int sorokSzama = 0;
     std::string nev;
     bool teljes = false;
-    // The last position of every attribute name, built by the first
-    // OszlopIndex on a wide table; never copied (a copy builds its own).
-    mutable SzovegIndex<int> nevIndex;
-    mutable bool nevIndexKesz = false;
+    FejlecMelyseg melyseg;
+    // The last position of every attribute name, for a table of more than
+    // KIS_TABLA columns.
+    SzovegIndex<int> nevIndex;
+    static constexpr int KIS_TABLA = 16;
 };
+
+// The header line of a table: name(attribute type, attribute type, ...).
+// REQUIRES: both lists have the same length.
+std::string FejlecSzoveg(const std::string& nev, const Lista<std::string>& attribok,
+                         const Lista<std::string>& tipusok);
 
 #endif  // NATJOIN_TABLE_TABLA_H_

@@ -3,18 +3,14 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
+#include "table/nyelvtan.h"
 #include "table/tabla.h"
 
-// Builds a table from its table text handed over piece by piece, as the
-// loader cuts it, without the text ever being held: the values go straight
-// into the table. The table ends up as TablatKeszit would leave it on the
-// whole text.
-//
-// It takes the text's header part whole (Fejlec), and only when the header
-// ends on it with nothing but spaces after its ")"; the rest follows as the
-// raw bytes of the block's data lines (Nyers, NyersKarakter) or as text
-// characters (Karakter), then Vege.
+// Fills a table from what a table text's reader (TablaSzoveg) tells it, so
+// that the table ends up as the grammar says: the whole-text parse and the
+// loader that reads a block as it comes both build tables through it.
 class TablaEpito {
   public:
     // REQUIRES: `tabla` is fresh from Tabla() and outlives the builder.
@@ -22,36 +18,34 @@ class TablaEpito {
     TablaEpito(const TablaEpito&) = delete;
     TablaEpito& operator=(const TablaEpito&) = delete;
 
-    // Reads the header from `szoveg`, the start of the table text. False,
-    // with the table left fresh, unless the header ends within it and only
-    // spaces follow its ")".
-    bool Fejlec(const std::string& szoveg);
-    // The next character of the text.
-    void Karakter(char c);
-    // The text is over.
-    void Vege();
-
-    // The same from the raw bytes of the block's data lines, doing the
-    // loader's part too: a space outside quotes is dropped, a line feed
-    // becomes a space, and a line feed right after one (`elozoSorvege`
-    // tells whether the byte before was one) makes a blank line, which adds
-    // a space more and ends the block. Stops at the end, at a carriage
-    // return (for the caller to read as text mode does), or after the blank
-    // line's line feed (`blokkVege` set); returns where.
-    const char* Nyers(const char* p, const char* vege, bool& elozoSorvege, bool& blokkVege);
-    // One character of the data lines (a carriage return read as text mode
-    // does: a line feed or itself), as Nyers would take it.
-    void NyersKarakter(char c, bool& elozoSorvege, bool& blokkVege);
+    void Nev(std::string&& nev) { tabla.nev = std::move(nev); }
+    void Oszlop(std::string&& attrib, std::string&& tipus) {
+        tabla.attrib.Betesz(std::move(attrib));
+        tabla.tipus.Betesz(std::move(tipus));
+    }
+    void FejlecVege() {
+        tabla.SemaKesz();
+        tabla.ertekek.Foglal(0, 0);
+    }
+    void ErtekKezdet(int) {}
+    void ErtekBajt(char c) { tabla.ertekek.Bajt(c); }
+    void ErtekBajtok(const char* adat, std::size_t hossz) { tabla.ertekek.Bajtok(adat, hossz); }
+    void Idezet(bool) {}
+    void ErtekVege(int oszlop, bool idezett) {
+        tabla.ertekek.ErtekVege();
+        if (!idezett) ++tabla.oszlopok[oszlop].szamDarab;
+    }
+    void SorVege() { tabla.SortLezar(); }
+    void Kesz() { tabla.teljes = true; }
+    void Vege(bool teljes) {
+        // A header cut short still gets its columns; a value begun is not filed.
+        if (tabla.oszlopok == nullptr) tabla.SemaKesz();
+        if (!teljes) tabla.ertekek.Elvet();
+        tabla.ErtekekKesz();
+    }
 
   private:
-    enum class Allapot { SOR_ELEJE, ERTEK_ELEJE, ERTEKBEN, IDEZETT, KESZ };
-    // Files the value begun at ertekKezdete and moves to the next column.
-    void ErtekVege();
-
     Tabla& tabla;
-    Allapot allapot = Allapot::SOR_ELEJE;
-    int oszlop = 0;
-    std::size_t ertekKezdete = 0;
 };
 
 #endif  // NATJOIN_TABLE_TABLA_EPITO_H_

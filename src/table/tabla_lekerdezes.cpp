@@ -1,12 +1,13 @@
 // The read operations of Tabla: attribute texts, column positions and cells.
+#include <memory>
 #include <stdexcept>
 
 #include "table/tabla.h"
 
 int Tabla::OszlopErtekei(int oszlop) const {
-    if (nezet) return sorokSzama;
+    if (parok) return sorokSzama;
     const std::size_t reszleges =
-        vegek.Ertekek() - std::size_t(sorokSzama) * std::size_t(oszlopokSzama);
+        ertekek.Darab() - std::size_t(sorokSzama) * std::size_t(oszlopokSzama);
     return sorokSzama + (std::size_t(oszlop) < reszleges ? 1 : 0);
 }
 
@@ -14,22 +15,18 @@ std::string Tabla::getAttrib() const {
     std::string szoveg;
     for (int i = 0; i < oszlopokSzama; ++i) {
         szoveg += ' ';
-        szoveg += attrib.LekerdezRef(i);
+        szoveg += AttribNev(i);
     }
     return szoveg;
 }
 
 int Tabla::OszlopIndex(const std::string& keresett) const {
-    if (oszlopokSzama <= 16) {
+    if (oszlopokSzama <= KIS_TABLA) {
         int talalat = -1;
         for (int i = 0; i < oszlopokSzama; ++i) {
-            if (attrib.LekerdezRef(i) == keresett) talalat = i;
+            if (AttribNev(i) == keresett) talalat = i;
         }
         return talalat;
-    }
-    if (!nevIndexKesz) {
-        for (int i = 0; i < oszlopokSzama; ++i) nevIndex.Betesz(&attrib.LekerdezRef(i), i);
-        nevIndexKesz = true;
     }
     const int* talalat = nevIndex.Keres(keresett);
     return talalat == nullptr ? -1 : *talalat;
@@ -37,21 +34,12 @@ int Tabla::OszlopIndex(const std::string& keresett) const {
 
 std::string_view Tabla::Cella(int sor, int oszlop) const {
     if (sor < 0) sor = 0;
-    const int valasztott = ValasztottDarab(oszlop);
-    if (sor >= valasztott) throw std::out_of_range("Tabla: no such cell in the column's list");
-    // Most columns hold only values of their own list: row `sor` is the cell.
-    const int ertekei = OszlopErtekei(oszlop);
-    if (valasztott == ertekei) return Ertek(sor, oszlop);
-    if (valasztottak == nullptr) valasztottak = new int*[oszlopokSzama]();
-    int*& sorok = valasztottak[oszlop];
-    if (sorok == nullptr) {
-        sorok = new int[valasztott];
-        int i = 0;
-        for (int s = 0; s < ertekei; ++s) {
-            if (Idezett(Ertek(s, oszlop)) != SzamOszlop(oszlop)) sorok[i++] = s;
-        }
+    if (sor >= ValasztottDarab(oszlop)) {
+        throw std::out_of_range("Tabla: no such cell in the column's list");
     }
-    return Ertek(sorok[sor], oszlop);
+    // Most columns hold only values of their own list: row `sor` is the cell.
+    if (valasztottak == nullptr || valasztottak[oszlop] == nullptr) return Ertek(sor, oszlop);
+    return Ertek(valasztottak[oszlop][sor], oszlop);
 }
 
 std::string Tabla::getOszlop(int oszlop) const {
@@ -64,4 +52,22 @@ std::string Tabla::getOszlop(int oszlop) const {
         szoveg += ertek;
     }
     return szoveg;
+}
+
+std::string FejlecSzoveg(const std::string& nev, const Lista<std::string>& attribok,
+                         const Lista<std::string>& tipusok) {
+    // The two lists walked in step: the types' places first.
+    std::unique_ptr<const std::string*[]> tipus(
+        new const std::string*[std::size_t(tipusok.Elemszam()) + 1]);
+    int k = 0;
+    tipusok.Bejar([&](const std::string& t) { tipus[k++] = &t; });
+    std::string szoveg = nev + "(";
+    k = 0;
+    attribok.Bejar([&](const std::string& a) {
+        if (k > 0) szoveg += ", ";
+        szoveg += a;
+        szoveg += ' ';
+        szoveg += *tipus[k++];
+    });
+    return szoveg + ")";
 }

@@ -23,7 +23,7 @@ Betoltve Betolt(const std::string& bemenet) {
     eredmeny.fejlecRendben = betolto.FejlecetOlvas(nevek);
     for (int i = 0; i < nevek.Elemszam(); ++i) eredmeny.nevek.push_back(nevek.Lekerdez(i));
     std::string szoveg;
-    while (eredmeny.fejlecRendben && betolto.KovetkezoTabla(szoveg)) {
+    while (eredmeny.fejlecRendben && betolto.KovetkezoBlokk(szoveg)) {
         eredmeny.szovegek.push_back(szoveg);
     }
     return eredmeny;

@@ -74,7 +74,7 @@ std::vector<std::string> ValodiBlokkok(const std::string& bemenet) {
     if (!betolto.FejlecetOlvas(nevek)) return {"cut short"};
     std::vector<std::string> blokkok;
     std::string szoveg;
-    while (betolto.KovetkezoTabla(szoveg)) blokkok.push_back(szoveg);
+    while (betolto.KovetkezoBlokk(szoveg)) blokkok.push_back(szoveg);
     return blokkok;
 }
 
@@ -109,17 +109,27 @@ std::string ModellErtekek(const std::string& s, int oszlopok, std::size_t p) {
     return kimenet;
 }
 
+// Every value of column `o` of a table, whichever list it lies in: its
+// unquoted values, then its quoted ones, each in row order.
+template <typename F>
+void OszlopErtekei(const Tabla& t, int o, F f) {
+    for (bool idezett : {false, true}) {
+        for (int sor = 0; sor < t.getSorokSzama(); ++sor) {
+            const std::string_view ertek = t.Ertek(sor, o);
+            if ((!ertek.empty() && ertek[0] == '\'') == idezett) f(ertek);
+        }
+    }
+}
+
 // The same read from a parsed table.
 std::string ValodiErtekek(const Tabla& t) {
     if (!t.Teljes()) return "incomplete";
     std::string kimenet;
-    int latott = 0;
-    const int egyOszlop = t.getSorokSzama();
-    t.ErtekeketBejar([&](std::string_view ertek) {
-        kimenet += "[" + std::string(ertek) + "]";
-        if (++latott % egyOszlop == 0) kimenet += "/";
-    });
-    if (egyOszlop == 0) kimenet = std::string(t.getOszlopokSzama(), '/');
+    for (int o = 0; o < t.getOszlopokSzama(); ++o) {
+        OszlopErtekei(t, o,
+                      [&](std::string_view ertek) { kimenet += "[" + std::string(ertek) + "]"; });
+        kimenet += "/";
+    }
     return kimenet;
 }
 
@@ -158,7 +168,10 @@ std::string TablaLeirasa(const Tabla& t) {
         leiras += " [" + t.AttribNev(o) + "|" + t.TipusSzoveg(o) + "|" +
                   (t.OszlopRendben(o) ? "sound" : "mixed") + "|" + t.getOszlop(o) + "]";
     }
-    t.ErtekeketBejar([&](std::string_view ertek) { leiras += " <" + std::string(ertek) + ">"; });
+    for (int o = 0; o < t.getOszlopokSzama(); ++o) {
+        OszlopErtekei(t, o,
+                      [&](std::string_view ertek) { leiras += " <" + std::string(ertek) + ">"; });
+    }
     return leiras;
 }
 
@@ -190,7 +203,7 @@ TEST(ElemzoModellTest, LoadingAsReadGivesTheTableOfTheWholeText) {
         while (true) {
             Tabla egeszbol;
             Tabla kozben;
-            const bool van = szovegkent.KovetkezoTabla(szoveg);
+            const bool van = szovegkent.KovetkezoBlokk(szoveg);
             ASSERT_EQ(olvasva.KovetkezoTabla(kozben), van) << bemenet;
             if (!van) break;
             egeszbol.TablatKeszit(szoveg);

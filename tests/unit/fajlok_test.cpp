@@ -12,6 +12,7 @@
 
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
+#include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "segito.h"
@@ -185,9 +186,13 @@ TEST(BemenetiFajlTest, KnowsTheOpenedInputUnderEveryName) {
          }) {
         EXPECT_EQ(bemenet.KimenetHozMer(mappa.Ut(eset.nev)), eset.vart) << eset.nev;
     }
-    BajtTar bajtok;
-    ASSERT_TRUE(bemenet.Beolvas(bajtok));
-    EXPECT_EQ(std::string(bajtok.Adat(), bajtok.Hossz()), "join(T)\n");
+    BemenetBajtjai bajtok;
+    bemenet.MasolatotBeallit(&bajtok);
+    const char* eleje;
+    std::size_t hossz;
+    while (BemenetiFajl::Darab(&bemenet, &eleje, &hossz)) {
+    }
+    EXPECT_EQ(std::string(bajtok.Tar().Adat(), bajtok.Tar().Hossz()), "join(T)\n");
 }
 
 TEST(BemenetiFajlTest, AFolderOrAMissingFileIsNoInput) {

@@ -36,13 +36,13 @@ TEST(KulcsCsoportokTest, CollidingHashesNeverMergeGroups) {
     for (const std::uint64_t hasito : {std::uint64_t(0), ~std::uint64_t(0), std::uint64_t(12345)}) {
         KulcsCsoportok csoportok(n);
         for (int sor = n - 1; sor >= 0; --sor) {
-            csoportok.Hozzaad(sor, hasito, KulcsCsoportok::kNemRovid,
+            csoportok.Hozzaad(sor, hasito, KulcsCsoportok::NEM_ROVID,
                               [&](int masik) { return kulcsok[masik] == kulcsok[sor]; });
         }
         auto sorai = [&](const std::string& kulcs) {
             bool egyetlen = false;
             const int csoport = csoportok.Csoport(
-                hasito, KulcsCsoportok::kNemRovid, [&](int sor) { return kulcsok[sor] == kulcs; },
+                hasito, KulcsCsoportok::NEM_ROVID, [&](int sor) { return kulcsok[sor] == kulcs; },
                 egyetlen);
             std::vector<int> sorok;
             for (int sor = csoport; sor >= 0; sor = csoportok.KovetkezoSor(sor))
@@ -64,7 +64,7 @@ TEST(KulcsCsoportokTest, CollidingHashesNeverMergeGroups) {
 TEST(KulcsCsoportokTest, ShortFormsTellKeysApart) {
     EXPECT_NE(KulcsCsoportok::Rovid("ab", 2), KulcsCsoportok::Rovid("ab\0", 3));
     EXPECT_NE(KulcsCsoportok::Rovid("", 0), KulcsCsoportok::Rovid("\0", 1));
-    EXPECT_EQ(KulcsCsoportok::Rovid("12345678", 8), KulcsCsoportok::kNemRovid);
+    EXPECT_EQ(KulcsCsoportok::Rovid("12345678", 8), KulcsCsoportok::NEM_ROVID);
     KulcsCsoportok csoportok(3);
     const char* kulcsok[] = {"7", "70", "7"};
     for (int sor = 2; sor >= 0; --sor) {

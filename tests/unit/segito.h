@@ -53,15 +53,25 @@ std::string VegzetesUzenete(F f) {
     return "(no error)";
 }
 
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <memory>
 
 #include "relation/relacio.h"
 #include "table/tabla.h"
 
-// Loads a Relacio from the text of an input file.
+// Loads a Relacio from the text of an input file, written to a scratch file
+// and read as every input is.
 inline std::unique_ptr<Relacio> Betolt(const std::string& bemenet) {
-    std::istringstream forras(bemenet);
-    return std::make_unique<Relacio>(forras);
+    struct Ideiglenes {
+        std::string ut;
+        ~Ideiglenes() { std::remove(ut.c_str()); }
+    } fajl{::testing::TempDir() + "natjoin_betolt_" + std::to_string(getpid())};
+    std::ofstream(fajl.ut, std::ios::binary) << bemenet;
+    return std::make_unique<Relacio>(fajl.ut);
 }
 
 // The table as the output file shows it: the header line, then each row's
