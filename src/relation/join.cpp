@@ -77,8 +77,7 @@ std::uint64_t SorKoltseg(Tarolas tarolas, const JoinTerv& terv, int sorA, int so
     }
     const Tabla& a = terv.A();
     const int oszlopokA = a.getOszlopokSzama();
-    std::uint64_t hossz = 0;
-    for (int o = 0; o < oszlopokA; ++o) hossz += a.Ertek(sorA, o).size();
+    std::uint64_t hossz = a.SorBajtjai(sorA);
     for (int k = 0; k < terv.MaradoB(); ++k) hossz += terv.CellaB(sorB, k).size();
     bajtok += hossz;
     const std::uint64_t cellak = std::uint64_t(oszlopokA + terv.MaradoB());
@@ -149,10 +148,11 @@ Tabla Epit(const JoinTerv& terv, const MenetSema& sema, Tarolas tarolas, MeretOr
     }
     eredmeny.Foglal(std::size_t(meretOr.Sorok()), static_cast<std::size_t>(bajtok));
     terv.Parok(false, [&](int sorA, int sorB) {
-        for (int o = 0; o < oszlopokA; ++o) eredmeny.ErtekFelvesz(o, a.Ertek(sorA, o));
-        for (int k = 0; k < marado; ++k) eredmeny.ErtekFelvesz(oszlopokA + k, terv.CellaB(sorB, k));
+        eredmeny.SorMasol(a, sorA);
+        for (int k = 0; k < marado; ++k) eredmeny.EredmenyErtek(terv.CellaB(sorB, k));
         eredmeny.SortLezar();
     });
+    eredmeny.EredmenySorokKesz();
     return eredmeny;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "containers/blokk_memoria.h"
 
@@ -98,4 +99,31 @@ void CellaVegek::Atmeretez(std::size_t ujKapacitas, bool ujSzeles) {
     }
     szeles = uj;
     kapacitas = ujKapacitas;
+}
+
+void CellaVegek::Hozzafuz(const CellaVegek& forras, std::size_t elso, std::size_t hany) {
+    if (hany == 0) return;
+    Foglal(hany);
+    const std::size_t alap = (*this)[darab - 1];  // where the bytes so far end
+    const std::size_t forrasAlap = forras[elso];
+    if (szeles == nullptr && alap + (forras[elso + hany] - forrasAlap) > UINT32_MAX) {
+        Atmeretez(kapacitas, true);
+    }
+    auto masol = [&](auto* cel, const auto* honnan) {
+        using Veg = std::remove_reference_t<decltype(*cel)>;
+        for (std::size_t i = 1; i <= hany; ++i) {
+            cel[darab++] = static_cast<Veg>(alap + (std::size_t(honnan[elso + i]) - forrasAlap));
+        }
+    };
+    if (szeles != nullptr) {
+        if (forras.szeles != nullptr) {
+            masol(szeles, forras.szeles);
+        } else {
+            masol(szeles, forras.szuk);
+        }
+    } else if (forras.szeles != nullptr) {
+        masol(szuk, forras.szeles);
+    } else {
+        masol(szuk, forras.szuk);
+    }
 }

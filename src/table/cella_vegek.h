@@ -42,6 +42,10 @@ class CellaVegek {
             szuk[darab++] = static_cast<std::uint32_t>(veg);
         }
     }
+    // Appends the ends of `darab` values of `forras` from its value `elso`
+    // on, as values that follow the ones held here, their bytes in the same
+    // order after the bytes so far.
+    void Hozzafuz(const CellaVegek& forras, std::size_t elso, std::size_t darab);
     // Fetches entry `k` into the cache ahead of use.
     void Elohoz(std::size_t k) const {
         CimetElohoz(szeles != nullptr ? static_cast<const void*>(szeles + k)

@@ -52,6 +52,7 @@ Tabla& Tabla::operator=(Tabla&& masik) noexcept {
     parok = std::move(masik.parok);
     nevIndex = std::move(masik.nevIndex);
     oszlopok = masik.oszlopok;
+    oszlopHely = masik.oszlopHely;
     valasztottak = masik.valasztottak;
     oszlopokSzama = masik.oszlopokSzama;
     sorokSzama = masik.sorokSzama;
@@ -59,6 +60,7 @@ Tabla& Tabla::operator=(Tabla&& masik) noexcept {
     teljes = masik.teljes;
     melyseg = masik.melyseg;
     masik.oszlopok = nullptr;
+    masik.oszlopHely = 0;
     masik.valasztottak = nullptr;
     masik.oszlopokSzama = masik.sorokSzama = 0;
     masik.teljes = false;
@@ -76,12 +78,14 @@ void Tabla::TombokotElenged() noexcept {
     }
     delete[] oszlopok;
     oszlopok = nullptr;
+    oszlopHely = 0;
 }
 
 void Tabla::SemaKesz() {
     oszlopokSzama = attrib.Elemszam();
     if (oszlopokSzama == 0) return;
     oszlopok = new Oszlop[oszlopokSzama];
+    oszlopHely = oszlopokSzama;
     int i = 0;
     // Both lists are walked in step: their nodes stay where they are while
     // the table lives, and moving the lists keeps them.
@@ -133,18 +137,32 @@ void Tabla::EredmenySema(const Tabla& a, const Tabla& b, const int* maradoB, int
     const int oszlopokA = a.oszlopokSzama;
     if (oszlopokA > INT_MAX - marado) throw std::length_error("Tabla: too many columns");
     oszlopokSzama = oszlopokA + marado;
-    oszlopok = new Oszlop[oszlopokSzama];
-    if (atadoA == &a) {
+    if (atadoA == &a && a.valasztottak == nullptr) {
         // a's names and types move here with their nodes, which keeps what
-        // points at them (its columns, its name index) valid.
+        // points at them (its columns, its name index) valid; its columns
+        // move too, in room that grows by doubling.
         attrib = std::move(atadoA->attrib);
         tipus = std::move(atadoA->tipus);
         nevIndex = std::move(atadoA->nevIndex);
-        std::memcpy(oszlopok, a.oszlopok, sizeof(Oszlop) * std::size_t(oszlopokA));
-        melyseg = a.melyseg;
+        oszlopok = atadoA->oszlopok;
+        oszlopHely = atadoA->oszlopHely;
+        atadoA->oszlopok = nullptr;
+        atadoA->oszlopHely = 0;
+        if (oszlopHely < oszlopokSzama) {
+            const int ujHely = oszlopHely > INT_MAX / 2 || 2 * oszlopHely < oszlopokSzama
+                                   ? oszlopokSzama
+                                   : 2 * oszlopHely;
+            Oszlop* uj = new Oszlop[ujHely];
+            if (oszlopokA > 0) std::memcpy(uj, oszlopok, sizeof(Oszlop) * std::size_t(oszlopokA));
+            delete[] oszlopok;
+            oszlopok = uj;
+            oszlopHely = ujHely;
+        }
     } else {
         attrib = a.attrib;
         tipus = a.tipus;
+        oszlopok = new Oszlop[oszlopokSzama];
+        oszlopHely = oszlopokSzama;
         int i = 0;
         attrib.Bejar([&](const std::string& s) { oszlopok[i++].attrib = &s; });
         i = 0;
@@ -153,8 +171,9 @@ void Tabla::EredmenySema(const Tabla& a, const Tabla& b, const int* maradoB, int
             oszlopok[i].szamos = a.oszlopok[i].szamos;
             ++i;
         });
-        melyseg = a.melyseg;
+        atadoA = nullptr;
     }
+    melyseg = a.melyseg;
     for (int k = 0; k < marado; ++k) {
         const Oszlop& forras = b.oszlopok[maradoB[k]];
         Oszlop& o = oszlopok[oszlopokA + k];
@@ -165,11 +184,25 @@ void Tabla::EredmenySema(const Tabla& a, const Tabla& b, const int* maradoB, int
         o.szamos = forras.szamos;
         melyseg.Tipus(*forras.tipus);
     }
-    for (int o = 0; o < oszlopokSzama; ++o) oszlopok[o].szamDarab = 0;
     if (oszlopokSzama > KIS_TABLA) {
         // A wide a brought its index along: only b's names are new to it.
-        const int elso = atadoA == &a && oszlopokA > KIS_TABLA ? oszlopokA : 0;
+        const int elso = atadoA != nullptr && oszlopokA > KIS_TABLA ? oszlopokA : 0;
         for (int o = elso; o < oszlopokSzama; ++o) nevIndex.Betesz(oszlopok[o].attrib, o);
+    }
+}
+
+void Tabla::SorMasol(const Tabla& a, int sor) {
+    const int oszlopokA = a.oszlopokSzama;
+    if (a.parok) {
+        for (int o = 0; o < oszlopokA; ++o) ertekek.Felvesz(a.parok->Ertek(sor, o));
+        return;
+    }
+    ertekek.Hozzafuz(a.ertekek, std::size_t(sor) * std::size_t(oszlopokA), std::size_t(oszlopokA));
+}
+
+void Tabla::EredmenySorokKesz() {
+    for (int o = 0; o < oszlopokSzama; ++o) {
+        oszlopok[o].szamDarab = oszlopok[o].szamos ? sorokSzama : 0;
     }
 }
 

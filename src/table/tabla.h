@@ -50,7 +50,8 @@ class Tabla {
     // The schema of a pair's result: named "result", a's columns, then b's
     // columns listed in `maradoB` (`marado` of them). Where `atadoA` is a, a
     // is left without its attribute names and types, which the result takes
-    // instead of copies (a's values stay readable for the pass).
+    // instead of copies (a's values stay readable for the pass, nothing
+    // else of it).
     // REQUIRES: on a fresh table; a and b complete, with sound columns.
     void EredmenySema(const Tabla& a, const Tabla& b, const int* maradoB, int marado,
                       Tabla* atadoA = nullptr);
@@ -62,6 +63,13 @@ class Tabla {
         ertekek.Felvesz(ertek);
         if (!Idezett(ertek)) ++oszlopok[oszlop].szamDarab;
     }
+    // For a result with EredmenySema: files the values of row `sor` of a
+    // (its first columns) in one step, or one value of a column of b; every
+    // value lies in its column's chosen list, as it did in a or b, and
+    // EredmenySorokKesz counts them so once every row is in.
+    void SorMasol(const Tabla& a, int sor);
+    void EredmenyErtek(std::string_view ertek) { ertekek.Felvesz(ertek); }
+    void EredmenySorokKesz();
     // Room for `sorok` more rows of values taking `bajt` bytes in all.
     void Foglal(std::size_t sorok, std::size_t bajt) {
         ertekek.Foglal(sorok * std::size_t(oszlopokSzama), bajt);
@@ -126,6 +134,9 @@ class Tabla {
     void ErtekeketElohoz(int sor) const {
         if (!parok) ertekek.BajtokatElohoz(std::size_t(sor) * std::size_t(oszlopokSzama));
     }
+    // How many bytes the values of row `sor` take.
+    // REQUIRES: 0 <= sor < getSorokSzama().
+    std::size_t SorBajtjai(int sor) const;
     // The values of the column's chosen list, each preceded by one space.
     std::string getOszlop(int oszlop) const;
 
@@ -171,7 +182,9 @@ class Tabla {
     Lista<std::string> tipus;
     TablaErtekek ertekek;
     std::unique_ptr<ParNezet> parok;
-    Oszlop* oszlopok = nullptr;  // oszlopokSzama entries, once the header is read
+    // oszlopokSzama entries, once the header is read, in room for oszlopHely.
+    Oszlop* oszlopok = nullptr;
+    int oszlopHely = 0;
     // Per column whose values lie in both lists: the rows of its chosen list's values.
     int** valasztottak = nullptr;
     int oszlopokSzama = 0;

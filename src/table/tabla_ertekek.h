@@ -24,6 +24,16 @@ class TablaErtekek {
         Bajtok(ertek.data(), ertek.size());
         ErtekVege();
     }
+    // Files `darab` values of `forras` from its value `elso` on, in one step.
+    void Hozzafuz(const TablaErtekek& forras, std::size_t elso, std::size_t darab) {
+        const std::size_t kezdet = forras.vegek[elso];
+        bajtok.Hozzaad(forras.bajtok.Adat() + kezdet, forras.vegek[elso + darab] - kezdet);
+        vegek.Hozzafuz(forras.vegek, elso, darab);
+    }
+    // How many bytes `darab` values from value `elso` on take.
+    std::size_t Bajtjai(std::size_t elso, std::size_t darab) const {
+        return vegek[elso + darab] - vegek[elso];
+    }
     // Drops the bytes of a value begun and not ended.
     void Elvet() { bajtok.Levag(Darab() == 0 ? 0 : vegek[Darab()]); }
 

@@ -42,6 +42,16 @@ std::string_view Tabla::Cella(int sor, int oszlop) const {
     return Ertek(valasztottak[oszlop][sor], oszlop);
 }
 
+std::size_t Tabla::SorBajtjai(int sor) const {
+    if (!parok) {
+        return ertekek.Bajtjai(std::size_t(sor) * std::size_t(oszlopokSzama),
+                               std::size_t(oszlopokSzama));
+    }
+    std::size_t bajtok = 0;
+    for (int o = 0; o < oszlopokSzama; ++o) bajtok += parok->Ertek(sor, o).size();
+    return bajtok;
+}
+
 std::string Tabla::getOszlop(int oszlop) const {
     std::string szoveg;
     const int ertekei = OszlopErtekei(oszlop);
