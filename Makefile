@@ -57,8 +57,8 @@ bench: build
 # The inputs whose cost once grew faster than their size, at N and 2N.
 bench-corners:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
-	cmake --build $(BUILD) -j $(JOBS) --target natjoin
-	python3 bench/corners.py $(BUILD)/natjoin --runs 3
+	cmake --build $(BUILD) -j $(JOBS) --target natjoin colliding_names
+	python3 bench/corners.py $(BUILD)/natjoin --runs 3 $(if $(ONLY),--only $(ONLY))
 
 # The fuzzer: FUZZ_SECONDS of new inputs (kept in fuzz/corpus-run/), then a
 # replay of the committed seeds and regressions.

@@ -8,6 +8,12 @@ usage: corners.py NATJOIN [--runs N] [--only NAME,...] [--results FILE]
   reverse order of A's.
 - many_tables: a join header naming N one-row tables, joined in a chain.
 - small_tables_then_big: N small tables, then one table of N * 2,000 bytes.
+- one_row_tables: N one-row tables, two of them joined.
+- colliding_names: the same with names whose hashes collide in an index
+  that is not seeded (made by colliding_names, built beside NATJOIN).
+- widening_chain: a chain of N one-row tables, each adding a column, so
+  that the result grows by a column a pass; it is also compared with
+  many_tables at the same N.
 """
 import argparse
 import os
@@ -39,10 +45,33 @@ def small_tables_then_big(n):
     return "join(S0, Big)\n" + small + big
 
 
+def one_row_tables(n):
+    body = "".join(f"\nT{i}(k int)\n1\n" for i in range(n))
+    return "join(T0, T1)\n" + body
+
+
+def colliding_names(n, tools):
+    # Hashes agreeing in their low 15 bits fill one run of an index of up
+    # to 32,768 slots: 16,000 names at 2N.
+    names = subprocess.run([os.path.join(tools, "colliding_names"), str(n), "15"], check=True,
+                           capture_output=True, text=True).stdout.split()
+    body = "".join(f"\n{t}(k int)\n1\n" for t in names)
+    return f"join({names[0]}, {names[1]})\n" + body
+
+
+def widening_chain(n):
+    names = [f"T{i}" for i in range(n)]
+    body = "".join(f"\nT{i}(k int, v{i} int)\n1, {i}\n" for i in range(n))
+    return "join(" + ", ".join(names) + ")\n" + body
+
+
 CORNERS = [
     ("reversed_columns", reversed_columns, 16000),
     ("many_tables", many_tables, 10000),
     ("small_tables_then_big", small_tables_then_big, 50000),
+    ("one_row_tables", one_row_tables, 200000),
+    ("colliding_names", colliding_names, 8000),
+    ("widening_chain", widening_chain, 4000),
 ]
 
 
@@ -70,19 +99,34 @@ def main():
         "| input | N | wall s at N | wall s at 2N | 2N / N |",
         "|---|---:|---:|---:|---:|",
     ]
+    tools = os.path.dirname(os.path.abspath(args.natjoin))
+
+    def input_file(name, make, size):
+        path = os.path.join(WORK, f"corner_{name}_{size}.txt")
+        if not os.path.exists(path):
+            text = make(size, tools) if name == "colliding_names" else make(size)
+            with open(path, "w") as f:
+                f.write(text)
+        return path
+
+    def run(path):
+        wall = timed(args.natjoin, path, args.runs)
+        os.remove(path + ".out")
+        return wall
+
+    notes = []
     for name, make, n in CORNERS:
         if args.only and name not in args.only.split(","):
             continue
-        walls = []
-        for size in (n, 2 * n):
-            path = os.path.join(WORK, f"corner_{name}_{size}.txt")
-            if not os.path.exists(path):
-                with open(path, "w") as f:
-                    f.write(make(size))
-            walls.append(timed(args.natjoin, path, args.runs))
-            os.remove(path + ".out")
+        walls = [run(input_file(name, make, size)) for size in (n, 2 * n)]
         lines.append(f"| {name} | {n} | {walls[0]:.3f} | {walls[1]:.3f} | {walls[1] / walls[0]:.2f}x |")
         print(lines[-1], flush=True)
+        if name == "widening_chain":
+            plain = run(input_file("many_tables", many_tables, 2 * n))
+            notes.append(f"widening_chain at {2 * n}: {walls[1]:.3f} s, {walls[1] / plain:.1f}x "
+                         f"many_tables at {2 * n} ({plain:.3f} s)")
+            print(notes[-1], flush=True)
+    lines += [""] + notes
     text = "\n".join(lines) + "\n"
     if args.results:
         with open(args.results, "w") as f:

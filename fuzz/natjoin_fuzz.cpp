@@ -1,8 +1,13 @@
 // libFuzzer target: the fuzzer's bytes are an input file, run through the
-// whole pipeline: loading, every join pass, and the writer into a scratch
-// file whose size is capped: a join that streams a huge result then ends
-// with the program's own write-failure message instead of a timeout. A fatal message ends the run
-// by throwing instead of exiting, so the fuzzer goes on; anything else that escapes is a finding.
+// program's own run (Futtat): the input read in pieces with its copy written
+// into the output's temporary file, every join pass, the writer and the
+// rename. A fatal message ends the run by throwing instead of exiting, so the
+// fuzzer goes on; anything else that escapes is a finding.
+//
+// Each input may only produce so much: stored results stop at a small memory
+// budget and the output file at a small size, both with the program's own
+// messages, so that an input of a few hundred bytes that multiplies rows pass
+// after pass costs milliseconds, not seconds, and the fuzzer keeps its speed.
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,7 +22,7 @@
 #include <streambuf>
 #include <string>
 
-#include "relation/relacio.h"
+#include "relation/futas.h"
 #include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
 
@@ -48,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
     static bool kesz = [] {
         FutasVegetBeallit([] { throw FuzzFutasVege{}; });
         // Joins that multiply rows stop at this budget with the program's own
-        // message, far below the fuzzer's memory limit.
-        MemoriaKeretetBeallit(std::uint64_t(32) << 20);
-        struct rlimit fajlMeret = {rlim_t(16) << 20, rlim_t(16) << 20};
+        // message, and so do the hash tables built on such results.
+        MemoriaKeretetBeallit(std::uint64_t(1) << 20);
+        struct rlimit fajlMeret = {rlim_t(1) << 20, rlim_t(1) << 20};
         setrlimit(RLIMIT_FSIZE, &fajlMeret);
         std::signal(SIGXFSZ, SIG_IGN);
         std::cout.rdbuf(&nyelo);
@@ -63,9 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
     std::ofstream(be, std::ios::binary)
         .write(reinterpret_cast<const char*>(adat), std::streamsize(meret));
     try {
-        Relacio relacio(be);
-        relacio.Join();
-        relacio.EredmenytFajlbaIr(be, ki);
+        Futtat(be, ki, false);
     } catch (const FuzzFutasVege&) {
     } catch (const std::bad_alloc&) {
         // The program reports this as "Nincs eleg memoria!"; not a finding.

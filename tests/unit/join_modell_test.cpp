@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "relation/futas.h"
 #include "relation/uzenetek.h"
 #include "segito.h"
 
@@ -154,7 +155,7 @@ std::string Beolvas(const std::string& nev) {
 }
 
 // The join as the program runs it, twice: once with the result built as a
-// table, once streamed by the writer into a file.
+// table, once as a whole run streaming it into the output file.
 Kimenet ValodiJoin(const std::string& bemenet) {
     Kimenet kimenet;
     auto r = Betolt(bemenet);
@@ -167,11 +168,9 @@ Kimenet ValodiJoin(const std::string& bemenet) {
     const std::string ki = ::testing::TempDir() + "natjoin_modell_ki.txt";
     std::ofstream(be, std::ios::binary) << bemenet;
     std::remove(ki.c_str());
-    std::string uzenet = VegzetesUzenete([&] {
-        Relacio irt(be);
-        irt.Join();
-        irt.EredmenytFajlbaIr(be, ki);
-    });
+    // The run as the program makes it: the input read in pieces, its copy
+    // written into the output's temporary file and read back from there.
+    std::string uzenet = VegzetesUzenete([&] { Futtat(be, ki, false); });
     kimenet.fajl = uzenet == kNincsHiba ? Beolvas(ki) : uzenet;
     return kimenet;
 }
