@@ -39,9 +39,9 @@ void BajtTar::Elenged() noexcept {
 }
 
 void BajtTar::Novel(std::size_t tobb) {
-    constexpr std::size_t kLegtobb = static_cast<std::size_t>(-1) / 2;
-    if (tobb > kLegtobb - hossz) throw std::bad_alloc();
-    std::size_t uj = kapacitas < kLegtobb / 2 ? 2 * kapacitas : kLegtobb;
+    constexpr std::size_t LEGTOBB = static_cast<std::size_t>(-1) / 2;
+    if (tobb > LEGTOBB - hossz) throw std::bad_alloc();
+    std::size_t uj = kapacitas < LEGTOBB / 2 ? 2 * kapacitas : LEGTOBB;
     if (uj < hossz + tobb) uj = hossz + tobb;
     if (uj < 256) uj = 256;
     adat =

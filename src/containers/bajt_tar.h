@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-// A growable run of bytes: a table's values, or the input held whole. It
+// A growable run of bytes: a table's values, or the input's copy. It
 // grows by doubling; a large one is mapped on its own and grows without a
 // copy, and Zsugorit gives its unused room back. Copies are deep and exactly
 // sized.
@@ -20,8 +20,6 @@ class BajtTar {
     const char* Adat() const { return adat; }
     std::size_t Hossz() const { return hossz; }
     std::size_t Kapacitas() const { return kapacitas; }
-    // How many bytes fit after the held ones without growing.
-    std::size_t Szabad() const { return kapacitas - hossz; }
 
     // Appends bytes. Throws std::bad_alloc (and keeps the bytes) when no memory is left.
     void Hozzaad(const char* forras, std::size_t darab) {
@@ -37,13 +35,6 @@ class BajtTar {
     void Foglal(std::size_t tobb) {
         if (kapacitas - hossz < tobb) Novel(tobb);
     }
-    // The same, returning where they go, to be written in place (a read);
-    // Hozzaszamol then counts the ones actually written.
-    char* Hely(std::size_t tobb) {
-        Foglal(tobb);
-        return adat + hossz;
-    }
-    void Hozzaszamol(std::size_t darab) { hossz += darab; }
     // Drops the bytes from `ujHossz` on. REQUIRES: ujHossz <= Hossz().
     void Levag(std::size_t ujHossz) { hossz = ujHossz; }
     // Gives back the room past the bytes held.

@@ -11,14 +11,14 @@
 namespace {
 
 #if defined(__linux__)
-constexpr std::size_t kNagyBlokk = std::size_t(4) << 20;
+constexpr std::size_t NAGY_BLOKK = std::size_t(4) << 20;
 #endif
 
 }  // namespace
 
 void* BlokkotFoglal(std::size_t bajt) {
 #if defined(__linux__)
-    if (bajt >= kNagyBlokk) {
+    if (bajt >= NAGY_BLOKK) {
         void* hely =
             mmap(nullptr, bajt, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (hely == MAP_FAILED) throw std::bad_alloc();
@@ -31,7 +31,7 @@ void* BlokkotFoglal(std::size_t bajt) {
 
 bool BlokkNullazott(std::size_t bajt) {
 #if defined(__linux__)
-    return bajt >= kNagyBlokk;  // fresh anonymous pages
+    return bajt >= NAGY_BLOKK;  // fresh anonymous pages
 #else
     (void)bajt;
     return false;
@@ -40,7 +40,7 @@ bool BlokkNullazott(std::size_t bajt) {
 
 void BlokkotElenged(void* hely, std::size_t bajt) noexcept {
 #if defined(__linux__)
-    if (bajt >= kNagyBlokk) {
+    if (bajt >= NAGY_BLOKK) {
         munmap(hely, bajt);
         return;
     }
@@ -51,7 +51,7 @@ void BlokkotElenged(void* hely, std::size_t bajt) noexcept {
 
 void* BlokkotNovel(void* hely, std::size_t regi, std::size_t uj) {
 #if defined(__linux__)
-    if (regi >= kNagyBlokk) {
+    if (regi >= NAGY_BLOKK) {
         // The pages move with the mapping: nothing is copied.
         void* ujHely = mremap(hely, regi, uj, MREMAP_MAYMOVE);
         if (ujHely == MAP_FAILED) throw std::bad_alloc();
@@ -68,7 +68,7 @@ void* BlokkotNovel(void* hely, std::size_t regi, std::size_t uj) {
 void* BlokkotZsugorit(void* hely, std::size_t regi, std::size_t uj) noexcept {
     if (uj == regi) return hely;
 #if defined(__linux__)
-    if (regi >= kNagyBlokk && uj >= kNagyBlokk) {
+    if (regi >= NAGY_BLOKK && uj >= NAGY_BLOKK) {
         void* ujHely = mremap(hely, regi, uj, 0);
         return ujHely == MAP_FAILED ? nullptr : ujHely;
     }

@@ -122,18 +122,6 @@ constexpr std::size_t DARAB_MERET = std::size_t(1) << 16;
 
 }  // namespace
 
-std::size_t BemenetiFajl::Meret() const {
-#ifdef _WIN32
-    struct _stat64 adat;
-    const bool rendes = _fstat64(leiro, &adat) == 0 && (adat.st_mode & _S_IFMT) == _S_IFREG;
-#else
-    struct stat adat;
-    const bool rendes = fstat(leiro, &adat) == 0 && S_ISREG(adat.st_mode);
-#endif
-    if (!rendes || static_cast<unsigned long long>(adat.st_size) > (std::size_t(-1) >> 2)) return 0;
-    return static_cast<std::size_t>(adat.st_size);
-}
-
 bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
     BemenetiFajl& fajl = *static_cast<BemenetiFajl*>(forras);
     if (fajl.leiro < 0) return false;

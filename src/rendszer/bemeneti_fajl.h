@@ -45,8 +45,6 @@ class BemenetiFajl {
     static bool Darab(void* fajl, const char** eleje, std::size_t* hossz);
     void MasolatotBeallit(BemenetBajtjai* cel) { masolat = cel; }
     bool Hibas() const { return olvasasiHiba; }
-    // The size of a regular file, 0 for anything else.
-    std::size_t Meret() const;
 
     // The system's error number of the last failed step.
     int Hibakod() const { return hibakod; }

@@ -18,7 +18,7 @@
 
 namespace {
 
-const std::string kNincsHiba = "(no error)";
+const std::string NINCS_HIBA = "(no error)";
 
 std::string Megjelenit(const Tabla& tabla) {
     if (!tabla.Teljes()) return "incomplete " + tabla.getNev();
@@ -145,8 +145,8 @@ Kimenet ModellJoin(const std::string& bemenet) {
         eredmeny.TablatKeszit(szoveg);
         tablak.push_back(eredmeny);
     }
-    if (tablak.empty()) return {kNincsHiba, "", Irasa(bemenet, nullptr)};
-    return {kNincsHiba, Megjelenit(tablak.back()), Irasa(bemenet, &tablak.back())};
+    if (tablak.empty()) return {NINCS_HIBA, "", Irasa(bemenet, nullptr)};
+    return {NINCS_HIBA, Megjelenit(tablak.back()), Irasa(bemenet, &tablak.back())};
 }
 
 std::string Beolvas(const std::string& nev) {
@@ -160,7 +160,7 @@ Kimenet ValodiJoin(const std::string& bemenet) {
     Kimenet kimenet;
     auto r = Betolt(bemenet);
     kimenet.uzenet = VegzetesUzenete([&] { r->Join(); });
-    if (kimenet.uzenet == kNincsHiba && r->getTablakSzama() > 0) {
+    if (kimenet.uzenet == NINCS_HIBA && r->getTablakSzama() > 0) {
         kimenet.tabla = Megjelenit(r->getTablak().LekerdezRef(r->getTablakSzama() - 1));
     }
 
@@ -171,7 +171,7 @@ Kimenet ValodiJoin(const std::string& bemenet) {
     // The run as the program makes it: the input read in pieces, its copy
     // written into the output's temporary file and read back from there.
     std::string uzenet = VegzetesUzenete([&] { Futtat(be, ki, false); });
-    kimenet.fajl = uzenet == kNincsHiba ? Beolvas(ki) : uzenet;
+    kimenet.fajl = uzenet == NINCS_HIBA ? Beolvas(ki) : uzenet;
     return kimenet;
 }
 
@@ -240,7 +240,7 @@ TEST(JoinModellTest, FastJoinMatchesThePairMatrix) {
         ASSERT_EQ(valodi.uzenet, modell.uzenet) << bemenet;
         ASSERT_EQ(valodi.tabla, modell.tabla) << bemenet;
         ASSERT_EQ(valodi.fajl, modell.fajl) << bemenet;
-        if (modell.uzenet == kNincsHiba) ++eredmenyes;
+        if (modell.uzenet == NINCS_HIBA) ++eredmenyes;
     }
     EXPECT_GT(eredmenyes, 400) << "too few random inputs reach a result";
 }

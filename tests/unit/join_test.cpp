@@ -14,7 +14,7 @@ namespace {
 
 using Szavak = std::vector<std::string>;
 
-const char kEmpDeptProj[] =
+const char EMP_DEPT_PROJ[] =
     "Emp(id int, name char, dept int)\n1,'Ann',10\n2,'Bob',20\n3,'Cid',10\n\n"
     "Dept(dept int, city char)\n10,'Pecs'\n20,'Eger'\n\n"
     "Proj(dept int, city char, budget int)\n10,'Pecs',500\n10,'Eger',700\n20,'Eger',900\n";
@@ -22,7 +22,7 @@ const char kEmpDeptProj[] =
 std::string Utolso(Relacio& r) { return Kiiras(r.getTablak().LekerdezRef(r.getTablakSzama() - 1)); }
 
 TEST(JoinTest, TwoTablesOnOneAttribute) {
-    auto r = Betolt(std::string("join(Emp, Dept)\n") + kEmpDeptProj);
+    auto r = Betolt(std::string("join(Emp, Dept)\n") + EMP_DEPT_PROJ);
     r->Join();
     EXPECT_EQ(Utolso(*r),
               "result(id int, name char, dept int, city char)\n"
@@ -33,7 +33,7 @@ TEST(JoinTest, TwoTablesOnOneAttribute) {
 }
 
 TEST(JoinTest, ThreeTablesReplaceTheEarlierResult) {
-    auto r = Betolt(std::string("join(Emp, Dept, Proj)\n") + kEmpDeptProj);
+    auto r = Betolt(std::string("join(Emp, Dept, Proj)\n") + EMP_DEPT_PROJ);
     r->Join();
     EXPECT_EQ(Utolso(*r),
               "result(id int, name char, dept int, city char, budget int)\n"
@@ -137,7 +137,7 @@ TEST(JoinTest, ALongChainJoinsEveryTable) {
 TEST(JoinTest, FewerThanTwoNamesChangeNothing) {
     for (const char* fejlec : {"join()\n", "join(Dept)\n", "join(Nope)\n"}) {
         SCOPED_TRACE(fejlec);
-        auto r = Betolt(fejlec + std::string(kEmpDeptProj));
+        auto r = Betolt(fejlec + std::string(EMP_DEPT_PROJ));
         r->Join();
         EXPECT_EQ(r->getTablakSzama(), 3);
         EXPECT_EQ(r->getTablak().LekerdezRef(2).getNev(), "Proj");

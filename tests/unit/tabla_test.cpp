@@ -41,7 +41,7 @@ struct ElemzesEset {
 };
 
 // Texts that follow the grammar: the whole table is checked.
-const ElemzesEset kTeljesEsetek[] = {
+const ElemzesEset TELJES_ESETEK[] = {
     {"Item(id int, label char(12)) 1,'hex bolt' 2,'wing nut'    | ",
      "Item",
      {"id", "label"},
@@ -72,7 +72,7 @@ const ElemzesEset kTeljesEsetek[] = {
 };
 
 TEST(TablaTest, ParsesTextsThatFollowTheGrammar) {
-    for (const ElemzesEset& eset : kTeljesEsetek) {
+    for (const ElemzesEset& eset : TELJES_ESETEK) {
         SCOPED_TRACE(eset.szoveg);
         Tabla tabla = Epit(eset.szoveg);
         EXPECT_EQ(tabla.getNev(), eset.nev);
