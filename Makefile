@@ -49,10 +49,11 @@ test-windows:
 clean:
 	rm -rf $(BUILD) build-asan build-fuzz build-i686 build-windows build-windows64
 
-# Benchmarks against sqlite3, DuckDB and sort + join (installs what it needs).
+# Benchmarks against sqlite3, DuckDB and sort + join (installs what it needs);
+# BEFORE=path/to/natjoin also times an earlier binary in the same run.
 RUNS ?= 5
 bench: build
-	python3 bench/run_bench.py $(BUILD)/natjoin $(BUILD)/gen_workload --runs $(RUNS) $(if $(ONLY),--only $(ONLY)) $(if $(RESULTS),--results $(RESULTS))
+	python3 bench/run_bench.py $(BUILD)/natjoin $(BUILD)/gen_workload --runs $(RUNS) $(if $(ONLY),--only $(ONLY)) $(if $(RESULTS),--results $(RESULTS)) $(if $(BEFORE),--before $(BEFORE))
 
 # The inputs whose cost once grew faster than their size, at N and 2N.
 bench-corners:

@@ -3,10 +3,14 @@
 input file in, the output file out, standard output to /dev/null.
 
 usage: run_bench.py NATJOIN GEN_WORKLOAD [--runs N] [--only w1,w2] [--no-peers] [--results FILE]
+                    [--before NATJOIN_BEFORE]
 
 Prints one table: median wall seconds, median CPU seconds, peak memory, the
 number of result rows (checked equal across tools), and natjoin's ratio to
-each peer and to the floor. The floor is what copying the bytes costs:
+each peer and to the floor. With --before, another natjoin binary (an earlier
+commit) is timed in the same run, its runs taken in turn with the new one's,
+and its output checked byte for byte against the new one's. The floor is what
+copying the bytes costs:
 `cat` of the input to a file, plus `cat` of a file of the output's size to a
 file and once more to /dev/null (natjoin writes its output twice).
 """
@@ -89,6 +93,7 @@ def main():
     ap.add_argument("--only", default="")
     ap.add_argument("--no-peers", action="store_true")
     ap.add_argument("--results", default="")
+    ap.add_argument("--before", default="")
     args = ap.parse_args()
     names = args.only.split(",") if args.only else list(WORKLOADS)
     os.makedirs(WORK, exist_ok=True)
@@ -99,6 +104,7 @@ def main():
 
     rows_out = []
     summary = []
+    befores = []
     for name in names:
         tables, join_keys = WORKLOADS[name]
         src = os.path.join(WORK, name + ".txt")
@@ -106,7 +112,23 @@ def main():
             subprocess.run([args.gen, name, WORK], check=True)
         out = os.path.join(WORK, name + ".natjoin.out")
         res = {}
-        t = measure([args.natjoin, src, out], args.runs)
+        if args.before:
+            # The two binaries in turn, run by run, so that the machine's drift
+            # falls on both alike.
+            before_out = os.path.join(WORK, name + ".before.out")
+            pairs = [(run_timed([args.natjoin, src, out]), run_timed([args.before, src, before_out]))
+                     for _ in range(args.runs)]
+            t = tuple(statistics.median(p[0][i] for p in pairs) for i in (0, 1)) + (
+                max(p[0][2] for p in pairs),)
+            tb = tuple(statistics.median(p[1][i] for p in pairs) for i in (0, 1)) + (
+                max(p[1][2] for p in pairs),)
+            same = subprocess.run(["cmp", "-s", out, before_out]).returncode == 0
+            os.remove(before_out)
+            befores.append((name, f"{tb[0]:.3f}", f"{t[0]:.3f}", f"{t[0] / tb[0]:.2f}",
+                            f"{tb[1]:.3f}", f"{t[1]:.3f}", f"{tb[2]:.1f}", f"{t[2]:.1f}",
+                            "same" if same else "DIFFERS"))
+        else:
+            t = measure([args.natjoin, src, out], args.runs)
         n_rows = lines(out) - lines(src) - 2
         res["natjoin"] = (t, n_rows)
 
@@ -167,6 +189,12 @@ def main():
     stable = ["| " + " | ".join(sheader) + " |", "|" + "---|" * len(sheader)]
     stable += ["| " + " | ".join(r) + " |" for r in summary]
     text = "\n".join(stable) + "\n\nEvery tool:\n\n" + "\n".join(table)
+    if befores:
+        bheader = ("workload", "before wall s", "after wall s", "after/before", "before cpu s",
+                   "after cpu s", "before peak MiB", "after peak MiB", "output")
+        btable = ["| " + " | ".join(bheader) + " |", "|" + "---|" * len(bheader)]
+        btable += ["| " + " | ".join(r) + " |" for r in befores]
+        text += f"\n\nBefore ({args.before}) and after, in turn:\n\n" + "\n".join(btable)
     print(text)
     if args.results:
         commit = subprocess.run(["git", "rev-parse", "--short", "HEAD"], capture_output=True, text=True,
