@@ -108,6 +108,7 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     }
     Allapot adat;
     int jogok = 0666;
+    bool regiFajl = false;  // a file is replaced: its bits are kept, 0666 too
     if (Lekerdez(nev, adat) == 0) {
         if (Mappa(adat)) {
             hibakod = EISDIR;
@@ -120,6 +121,7 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
             return leiro >= 0;
         }
         jogok = static_cast<int>(adat.st_mode & 0777);
+        regiFajl = true;
     }
     std::string mappa, alap;
     Szetvalaszt(nev, mappa, alap);
@@ -140,7 +142,9 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     Kozzetesz(atmeneti);
 #ifndef _WIN32
     // The umask applied at creation; the replaced file's bits are kept as they were.
-    if (jogok != 0666) fchmod(leiro, static_cast<mode_t>(jogok));
+    if (regiFajl) fchmod(leiro, static_cast<mode_t>(jogok));
+#else
+    (void)regiFajl;  // Windows files have no such bits
 #endif
     return true;
 }
