@@ -257,6 +257,9 @@ void EredmenytIr(const std::string& kimenetNev, const BemenetBajtjai& bemenet,
         TablatIr(kimenet, *tabla);
     }
     kimenet.Lezar();
+    // The console has the whole output before the file is put in place: a
+    // signal after that ends the run at once, as a success.
+    std::cout.flush();
     if (!ki.Lezar()) {
         Vegzetes(FAJL_IRAS_HIBA, "cannot finish the output file \"" + kimenetNev +
                                      "\": " + RendszerOka(ki.Hibakod()) +

@@ -1,6 +1,7 @@
 #include "rendszer/folyamat.h"
 
 #include <csignal>
+#include <cstdlib>
 
 #include "rendszer/kimeneti_fajl.h"
 
@@ -17,6 +18,9 @@
 namespace {
 
 extern "C" void Megszakitva(int jelzes) {
+    // Once the new output is in place only the closing line and the key wait
+    // are left: the run ends quietly, and its status says it succeeded.
+    if (KimenetHelyenVan()) std::_Exit(0);
     AtmenetiFajltTorol();
     std::signal(jelzes, SIG_DFL);
     std::raise(jelzes);

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include <process.h>
 #include <windows.h>
 #else
+#include <signal.h>
 #include <unistd.h>
 #endif
 
@@ -22,6 +25,10 @@ namespace {
 // The temporary file's name for the signal handler: a copy it may read at
 // any moment, published only once complete.
 char* volatile atmenetiNevJelzeshez = nullptr;
+
+// Set once the output is complete in its place; the signal handler reads it.
+std::atomic<bool> kimenetHelyen{false};
+static_assert(ATOMIC_BOOL_LOCK_FREE == 2, "read by a signal handler");
 
 int hibaVisszaszamlalo = 0;
 
@@ -92,6 +99,8 @@ void AtmenetiFajltTorol() noexcept {
     if (nev != nullptr) Torles(nev);
 }
 
+bool KimenetHelyenVan() noexcept { return kimenetHelyen.load(); }
+
 void IrasHibatBeallit(int nedik) { hibaVisszaszamlalo = nedik; }
 
 KimenetiFajl::~KimenetiFajl() { Elvet(); }
@@ -102,6 +111,7 @@ bool KimenetiFajl::AtmenetitNyit(const std::string& kimenetNev) { return Nyit(ki
 
 bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     nev = kimenetNev;
+    kimenetHelyen = false;
     if (nev.empty()) {
         hibakod = ENOENT;
         return false;
@@ -199,13 +209,30 @@ bool KimenetiFajl::Lezar() {
         Elvet();
         return false;
     }
-    if (atmeneti.empty()) return true;
+    if (atmeneti.empty()) {
+        kimenetHelyen = true;
+        return true;
+    }
 #ifdef _WIN32
     const bool athelyezve =
         MoveFileExA(atmeneti.c_str(), nev.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
     if (!athelyezve) errno = EACCES;
+    if (athelyezve) kimenetHelyen = true;
 #else
+    // The rename and the flag that says it happened go together: a signal
+    // that comes meanwhile waits, and then finds either the old output with
+    // the temporary file to remove, or the new output in place.
+    sigset_t jelzesek, korabbi;
+    sigemptyset(&jelzesek);
+    sigaddset(&jelzesek, SIGINT);
+    sigaddset(&jelzesek, SIGTERM);
+    sigaddset(&jelzesek, SIGHUP);
+    pthread_sigmask(SIG_BLOCK, &jelzesek, &korabbi);
     const bool athelyezve = std::rename(atmeneti.c_str(), nev.c_str()) == 0;
+    const int athelyezesHiba = errno;
+    if (athelyezve) kimenetHelyen = true;
+    pthread_sigmask(SIG_SETMASK, &korabbi, nullptr);
+    errno = athelyezesHiba;
 #endif
     if (!athelyezve) {
         hibakod = errno;

@@ -14,7 +14,8 @@
 //
 // Until Lezar succeeds, destroying the object, a fatal ending (Vegzetes) and
 // SIGINT, SIGTERM or SIGHUP remove the temporary file, so an existing output
-// stays exactly as it was. At most one exists at a time.
+// stays exactly as it was. The rename and KimenetHelyenVan turning true
+// happen as one step for those signals. At most one exists at a time.
 class KimenetiFajl {
   public:
     KimenetiFajl() = default;
@@ -61,6 +62,10 @@ class KimenetiFajl {
 // Removes the temporary file of the output being written, if any. Safe to
 // call from a signal handler.
 void AtmenetiFajltTorol() noexcept;
+
+// Whether the output is complete in its place (Lezar succeeded): from then
+// on the run has done what it was for. Safe to call from a signal handler.
+bool KimenetHelyenVan() noexcept;
 
 // For tests: the `nedik` write from now on fails as on a full disk (0: none).
 void IrasHibatBeallit(int nedik);

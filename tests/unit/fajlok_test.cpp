@@ -1,9 +1,12 @@
 // The input and output files: identity of the opened input, output written
 // beside the old one and put in place only when complete.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +17,7 @@
 #include "relation/uzenetek.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/bemeneti_fajl.h"
+#include "rendszer/folyamat.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "segito.h"
 
@@ -140,6 +144,46 @@ TEST(KimenetiFajlTest, TheOldOutputStaysUntilTheNewOneIsInPlace) {
         ASSERT_TRUE(fajl.Megnyit(ki));
         ASSERT_TRUE(fajl.Ir("newer", 5));
     }
+    EXPECT_EQ(Olvas(ki), "new");
+    EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
+}
+
+// The exit status says what happened to the output: a signal before the
+// output is in place ends the run as the signal would, with the old output
+// kept; one that comes once it is in place ends it with status 0.
+TEST(KimenetiFajlTest, ASignalEndsTheRunWithZeroExactlyWhenTheNewOutputIsInPlace) {
+    MunkaMappa mappa;
+    const std::string ki = mappa.Ut("out.txt");
+    Ir(ki, "old");
+    EXPECT_EXIT(
+        {
+            FolyamatotElokeszit();
+            KimenetiFajl fajl;
+            if (!fajl.Megnyit(ki) || !fajl.Ir("new", 3)) std::_Exit(2);
+            std::raise(SIGTERM);
+            std::_Exit(3);
+        },
+        testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EQ(Olvas(ki), "old");
+    EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
+
+    // The signal comes during Lezar (it is held back until then): Lezar
+    // completes, and the signal then ends the run with 0.
+    EXPECT_EXIT(
+        {
+            FolyamatotElokeszit();
+            sigset_t term;
+            sigemptyset(&term);
+            sigaddset(&term, SIGTERM);
+            pthread_sigmask(SIG_BLOCK, &term, nullptr);
+            KimenetiFajl fajl;
+            if (!fajl.Megnyit(ki) || !fajl.Ir("new", 3)) std::_Exit(2);
+            std::raise(SIGTERM);
+            if (KimenetHelyenVan() || !fajl.Lezar() || !KimenetHelyenVan()) std::_Exit(3);
+            pthread_sigmask(SIG_UNBLOCK, &term, nullptr);
+            std::_Exit(4);
+        },
+        testing::ExitedWithCode(0), "");
     EXPECT_EQ(Olvas(ki), "new");
     EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
 }
