@@ -23,7 +23,9 @@ namespace {
 // before that piece is echoed. A piece too long for the buffer (a long cell,
 // the input's copy) goes out from where it lies. Once the console cannot be
 // written (a closed pipe), the echo stops and the file is still completed.
-// A full buffer is written in the background while the other one fills.
+// Where the file is the console's own (/dev/stdout), there is no echo: the
+// text is there once. A full buffer is written in the background while the
+// other one fills.
 class KettosKimenet {
   public:
     explicit KettosKimenet(KimenetiFajl& fajl)
@@ -128,7 +130,8 @@ class KettosKimenet {
     static bool Kiiro(void* cel, const char* adat, std::size_t hossz) {
         KettosKimenet& k = *static_cast<KettosKimenet*>(cel);
         if (!k.fajl.Ir(adat, hossz)) return false;
-        if (std::cout) std::cout.write(adat, static_cast<std::streamsize>(hossz));
+        if (std::cout && !k.fajl.Konzol())
+            std::cout.write(adat, static_cast<std::streamsize>(hossz));
         return true;
     }
 
@@ -236,8 +239,10 @@ void EredmenytIr(const std::string& kimenetNev, const BemenetBajtjai& bemenet,
     KimenetiFajl* masolat = bemenet.Masolat();
     KimenetiFajl& ki = masolat != nullptr ? *masolat : sajat;
     if (masolat == nullptr && !ki.Megnyit(kimenetNev)) {
-        Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot create the output file \"" + kimenetNev +
-                                          "\": " + RendszerOka(ki.Hibakod()));
+        Vegzetes(FAJL_MEGNYITAS_HIBA,
+                 "cannot create the output file \"" + kimenetNev +
+                     "\": " + RendszerOka(ki.Hibakod()) +
+                     (ki.Rendszerben() ? " (natjoin creates no file in /dev or /proc)" : ""));
     }
 
     KettosKimenet kimenet(ki);

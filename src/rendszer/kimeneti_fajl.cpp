@@ -80,6 +80,74 @@ void Szetvalaszt(const std::string& nev, std::string& mappa, std::string& alap) 
     alap = per == std::string::npos ? nev : nev.substr(per + 1);
 }
 
+#ifndef _WIN32
+
+// The folder `mappa` (as Szetvalaszt gives it) with every link resolved; ""
+// when it cannot be resolved.
+std::string ValosMappa(const std::string& mappa) {
+    char* valos = realpath(mappa.empty() ? "." : mappa.c_str(), nullptr);
+    if (valos == nullptr) return std::string();
+    std::string eredmeny = valos;
+    std::free(valos);
+    return eredmeny;
+}
+
+// Whether `szoveg` is a descriptor number written plainly ("0", "12").
+bool LeiroSzam(const std::string& szoveg, int& szam) {
+    if (szoveg.empty() || szoveg.size() > 9) return false;
+    szam = 0;
+    for (const char c : szoveg) {
+        if (c < '0' || c > '9') return false;
+        szam = szam * 10 + (c - '0');
+    }
+    return true;
+}
+
+// Whether `ut` is `mappa` or lies under it.
+bool Alatta(const std::string& ut, const std::string& mappa) {
+    return ut.compare(0, mappa.size(), mappa) == 0 &&
+           (ut.size() == mappa.size() || ut[mappa.size()] == '/');
+}
+
+// The descriptor of this process that the name made of the resolved folder
+// `valos` and `alap` stands for, or -1: /dev/stdin, /dev/stdout and
+// /dev/stderr, and N in this process's fd folder (/proc/self/fd/N,
+// /dev/fd/N, /proc/thread-self/fd/N, which resolve to it).
+int SajatLeiro(const std::string& valos, const std::string& alap) {
+    if (valos == "/dev") {
+        if (alap == "stdin") return 0;
+        if (alap == "stdout") return 1;
+        if (alap == "stderr") return 2;
+        return -1;
+    }
+    const std::string sajat = "/proc/" + std::to_string(getpid());
+    bool fdMappa = valos == sajat + "/fd";
+    const std::string szalak = sajat + "/task/";
+    if (!fdMappa && valos.size() > szalak.size() + 3 &&
+        valos.compare(0, szalak.size(), szalak) == 0 &&
+        valos.compare(valos.size() - 3, 3, "/fd") == 0) {
+        int szal;
+        fdMappa = LeiroSzam(valos.substr(szalak.size(), valos.size() - 3 - szalak.size()), szal);
+    }
+    int szam;
+    return fdMappa && LeiroSzam(alap, szam) ? szam : -1;
+}
+
+// Whether the resolved folder `valos` is the system's: /dev (but /dev/shm,
+// which is there for files) and /proc. Nothing is created or renamed there.
+bool RendszerMappa(const std::string& valos) {
+    return (Alatta(valos, "/dev") && !Alatta(valos, "/dev/shm")) || Alatta(valos, "/proc");
+}
+
+// Whether `leiro` is standard output's own file.
+bool KonzolFajlja(int leiro) {
+    struct stat ez, konzol;
+    return fstat(leiro, &ez) == 0 && fstat(1, &konzol) == 0 && ez.st_dev == konzol.st_dev &&
+           ez.st_ino == konzol.st_ino;
+}
+
+#endif
+
 void Kozzetesz(const std::string& atmeneti) {
     char* masolat = static_cast<char*>(std::malloc(atmeneti.size() + 1));
     if (masolat != nullptr) std::memcpy(masolat, atmeneti.c_str(), atmeneti.size() + 1);
@@ -112,10 +180,39 @@ bool KimenetiFajl::AtmenetitNyit(const std::string& kimenetNev) { return Nyit(ki
 bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     nev = kimenetNev;
     kimenetHelyen = false;
+    kozvetlen = false;
+    konzol = false;
+    rendszerben = false;
     if (nev.empty()) {
         hibakod = ENOENT;
         return false;
     }
+    std::string mappa, alap;
+    Szetvalaszt(nev, mappa, alap);
+#ifndef _WIN32
+    // A name of a descriptor already open is that descriptor, whatever it
+    // leads to (its own offset and flags, as when the shell redirects).
+    const std::string valos = ValosMappa(mappa);
+    const int sajat = SajatLeiro(valos, alap);
+    if (sajat >= 0) {
+        if (!kozvetlenIs) return false;
+        leiro = fcntl(sajat, F_DUPFD_CLOEXEC, 3);
+        if (leiro < 0) {
+            hibakod = errno;
+            return false;
+        }
+        if ((fcntl(leiro, F_GETFL) & O_ACCMODE) == O_RDONLY) {
+            Lezaras(leiro);
+            leiro = -1;
+            hibakod = EBADF;
+            return false;
+        }
+        kozvetlen = true;
+        konzol = KonzolFajlja(leiro);
+        return true;
+    }
+    rendszerben = RendszerMappa(valos);
+#endif
     Allapot adat;
     int jogok = 0666;
     bool regiFajl = false;  // a file is replaced: its bits are kept, 0666 too
@@ -124,17 +221,26 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
             hibakod = EISDIR;
             return false;
         }
-        if (!Rendes(adat)) {
+        if (!Rendes(adat) || rendszerben) {
             if (!kozvetlenIs) return false;
             leiro = MeglevotNyit(nev);
-            if (leiro < 0) hibakod = errno;
-            return leiro >= 0;
+            if (leiro < 0) {
+                hibakod = errno;
+                return false;
+            }
+            kozvetlen = true;
+#ifndef _WIN32
+            konzol = KonzolFajlja(leiro);
+#endif
+            return true;
         }
         jogok = static_cast<int>(adat.st_mode & 0777);
         regiFajl = true;
     }
-    std::string mappa, alap;
-    Szetvalaszt(nev, mappa, alap);
+    if (rendszerben) {
+        hibakod = ENOENT;
+        return false;
+    }
     // Room for the suffix within the usual 255-byte limit of one name.
     if (alap.size() > 200) alap.resize(200);
     const std::string elotag = mappa + alap + ".natjoin-tmp-" + std::to_string(Folyamat()) + "-";
@@ -209,7 +315,7 @@ bool KimenetiFajl::Lezar() {
         Elvet();
         return false;
     }
-    if (atmeneti.empty()) {
+    if (kozvetlen) {
         kimenetHelyen = true;
         return true;
     }

@@ -12,6 +12,12 @@
 // is something else that exists (a device, a FIFO, a terminal), the bytes are
 // written into it directly.
 //
+// A name of a descriptor the process has open (/dev/stdout, /dev/stderr,
+// /dev/stdin, /dev/fd/N, /proc/self/fd/N) is written through that
+// descriptor, whatever it leads to. Nothing is created or renamed in /dev
+// (/dev/shm aside) or /proc: what exists there is written directly, what
+// does not cannot be created.
+//
 // Until Lezar succeeds, destroying the object, a fatal ending (Vegzetes) and
 // SIGINT, SIGTERM or SIGHUP remove the temporary file, so an existing output
 // stays exactly as it was. The rename and KimenetHelyenVan turning true
@@ -24,7 +30,8 @@ class KimenetiFajl {
     ~KimenetiFajl();
 
     // False when the file cannot be created (a missing folder, a folder of
-    // that name, no permission).
+    // that name, no permission, a name in /dev or /proc that does not exist,
+    // a descriptor that is not open for writing).
     bool Megnyit(const std::string& nev);
     // The same where the output goes through a temporary file; false, with
     // nothing opened, where it would be written directly or cannot be created.
@@ -46,7 +53,13 @@ class KimenetiFajl {
     // The output's name.
     const std::string& Nev() const { return nev; }
     // True when the bytes go into the existing file itself (a device, a FIFO).
-    bool Kozvetlen() const { return atmeneti.empty(); }
+    bool Kozvetlen() const { return kozvetlen; }
+    // True when the output is written directly into standard output's own
+    // file (/dev/stdout, a terminal that is also the console): a console copy
+    // would put everything there twice.
+    bool Konzol() const { return konzol; }
+    // True when the name lies in /dev or /proc, where nothing is created.
+    bool Rendszerben() const { return rendszerben; }
 
   private:
     bool Nyit(const std::string& nev, bool kozvetlenIs);
@@ -55,8 +68,11 @@ class KimenetiFajl {
     int leiro = -1;
     int hibakod = 0;
     bool hibas = false;
+    bool kozvetlen = false;
+    bool konzol = false;
+    bool rendszerben = false;
     std::string nev;
-    std::string atmeneti;  // empty when writing directly
+    std::string atmeneti;  // the temporary file while there is one
 };
 
 // Removes the temporary file of the output being written, if any. Safe to

@@ -1,5 +1,6 @@
 // The input and output files: identity of the opened input, output written
 // beside the old one and put in place only when complete.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -205,6 +206,56 @@ TEST(KimenetiFajlTest, ADeviceIsWrittenDirectly) {
     EXPECT_TRUE(fajl.Ir("x", 1));
     EXPECT_TRUE(fajl.Lezar());
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// The names of descriptors the process has open stand for those
+// descriptors: the bytes go through them (at their offset), nothing is
+// created beside them, and /dev and /proc get no new file.
+TEST(KimenetiFajlTest, ANameOfAnOpenDescriptorIsWrittenThroughIt) {
+    MunkaMappa mappa;
+    const std::string cel = mappa.Ut("target.txt");
+    Ir(cel, "");
+    const int iro = open(cel.c_str(), O_WRONLY | O_APPEND);
+    const int olvaso = open(cel.c_str(), O_RDONLY);
+    ASSERT_GE(iro, 0);
+    ASSERT_GE(olvaso, 0);
+    std::string vart;
+    for (const std::string elotag : {"/dev/fd/", "/proc/self/fd/", "/proc/thread-self/fd/"}) {
+        const std::string nev = elotag + std::to_string(iro);
+        {
+            KimenetiFajl fajl;
+            EXPECT_FALSE(fajl.AtmenetitNyit(nev)) << nev;
+        }
+        KimenetiFajl fajl;
+        ASSERT_TRUE(fajl.Megnyit(nev)) << nev << ": " << fajl.Hibakod();
+        EXPECT_TRUE(fajl.Kozvetlen()) << nev;
+        EXPECT_FALSE(fajl.Konzol()) << nev;
+        ASSERT_TRUE(fajl.Ir(nev.data(), nev.size())) << nev;
+        EXPECT_TRUE(fajl.Lezar()) << nev;
+        vart += nev;
+        EXPECT_EQ(Olvas(cel), vart) << nev;
+    }
+    EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"target.txt"});
+
+    struct Eset {
+        std::string nev;
+        int hibakod;
+        bool rendszerben;
+    };
+    for (const Eset& eset : std::vector<Eset>{
+             {"/dev/fd/" + std::to_string(olvaso), EBADF, false},  // not open for writing
+             {"/dev/fd/999999", EBADF, false},                     // not open at all
+             {"/dev/natjoin-no-such-name", ENOENT, true},
+             {"/proc/self/natjoin-no-such-name", ENOENT, true},
+         }) {
+        KimenetiFajl fajl;
+        EXPECT_FALSE(fajl.Megnyit(eset.nev)) << eset.nev;
+        EXPECT_EQ(fajl.Hibakod(), eset.hibakod) << eset.nev;
+        EXPECT_EQ(fajl.Rendszerben(), eset.rendszerben) << eset.nev;
+    }
+    EXPECT_FALSE(fs::exists("/dev/natjoin-no-such-name"));
+    close(iro);
+    close(olvaso);
 }
 
 TEST(BemenetiFajlTest, KnowsTheOpenedInputUnderEveryName) {
