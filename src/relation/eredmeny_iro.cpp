@@ -119,11 +119,7 @@ class KettosKimenet {
 
     [[noreturn]] void IrasiHiba() {
         hatter.Leallit();
-        Vegzetes(FAJL_IRAS_HIBA, "cannot write the output file \"" + fajl.Nev() +
-                                     "\": " + RendszerOka(fajl.Hibakod()) +
-                                     (fajl.Kozvetlen() ? ""
-                                                       : "; an existing file of that name "
-                                                         "was left as it was"));
+        KimenetIrasiHiba(fajl);
     }
 
     // One piece to the file, then to the console (in the background).
@@ -231,6 +227,12 @@ void TablatIr(KettosKimenet& kimenet, const Tabla& tabla) {
 }
 
 }  // namespace
+
+void KimenetIrasiHiba(const KimenetiFajl& fajl) {
+    Vegzetes(FAJL_IRAS_HIBA,
+             "cannot write the output file \"" + fajl.Nev() + "\": " + RendszerOka(fajl.Hibakod()) +
+                 (fajl.Kozvetlen() ? "" : "; an existing file of that name was left as it was"));
+}
 
 void EredmenytIr(const std::string& kimenetNev, const BemenetBajtjai& bemenet,
                  const std::string& fejlec, const JoinTerv* terv, const Tabla* tabla) {

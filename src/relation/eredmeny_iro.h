@@ -5,7 +5,11 @@
 
 class BemenetBajtjai;
 class JoinTerv;
+class KimenetiFajl;
 class Tabla;
+
+// Ends the run with FAJL_IRAS_HIBA for the failed write of `fajl`, the output file.
+[[noreturn]] void KimenetIrasiHiba(const KimenetiFajl& fajl);
 
 // Writes the output file `kimenetNev`, everything echoed to standard output:
 // the input's copy (already in the output file where `bemenet` holds it

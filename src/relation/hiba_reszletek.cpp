@@ -11,6 +11,11 @@ namespace {
 // How much of a value or a name a detail line quotes.
 constexpr std::size_t IDEZETT_HOSSZ = 60;
 
+// Said where the input's bytes are not to be had.
+const char* const SOROK_NELKUL =
+    " (the line cannot be told: the input was not kept, and its copy could not be written "
+    "into the output file)";
+
 std::string Tablanev(const Tabla& tabla) { return "table " + Idezve(tabla.getNev()) + ": "; }
 
 // A text of the input shown unquoted (a type text): cut short, with its
@@ -110,6 +115,11 @@ bool BlokkotOlvas(Betolto& betolto, int blokk, ElemzesNyoma& nyom) {
     }
     return betolto.KovetkezoBlokk(nyom);
 }
+
+// Said where the input's bytes are not to be had.
+const char* const kSorokNelkul =
+    " (the line cannot be told: the input was not kept, and its copy could not be written "
+    "into the output file)";
 
 }  // namespace
 
@@ -223,7 +233,7 @@ std::string HibaReszletek::HianyosTabla(const Tabla& tabla, int blokk) const {
     Betolto betolto(&BemenetBajtjai::Olvaso::Darab, &olvaso, false);
     ElemzesNyoma nyom(betolto, -1, false);
     if (!BlokkotOlvas(betolto, blokk, nyom)) {
-        return Tablanev(tabla) + "the table is incomplete";
+        return Tablanev(tabla) + "the table is incomplete" + (bemenet.Megvan() ? "" : SOROK_NELKUL);
     }
     const std::string fej = std::to_string(betolto.BlokkSora());
     std::string megjegyzes;
@@ -269,7 +279,8 @@ std::string HibaReszletek::RosszErtek(const Tabla& tabla, int blokk, int oszlop)
     Betolto betolto(&BemenetBajtjai::Olvaso::Darab, &olvaso, false);
     ElemzesNyoma nyom(betolto, oszlop, szam);
     if (!BlokkotOlvas(betolto, blokk, nyom) || nyom.rosszSor < 0) {
-        return Tablanev(tabla) + "a value in the wrong form; " + kell;
+        return Tablanev(tabla) + "a value in the wrong form; " + kell +
+               (bemenet.Megvan() ? "" : SOROK_NELKUL);
     }
     // A row that wraps over lines is named by the line it starts on as well.
     const std::string hol = nyom.rosszSora == nyom.rosszSorEleje

@@ -11,6 +11,29 @@
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/vegzetes.h"
 
+namespace {
+
+// The input read piece by piece while its copy goes where `bajtok` says.
+struct MasoltBemenet {
+    BemenetiFajl* fajl;
+    const BemenetBajtjai* bajtok;
+};
+
+// The next piece (a DarabForras). Once the copy could not be written into
+// the output file, the run can only end on an error; the input is still read
+// up to the end it was known to have, so that an error of the input there is
+// reported first, as it would be without the failure. Past that end (an
+// input that may never end: a pipe, a device) the failed write ends the run
+// at once.
+bool MasolvaOlvas(void* forras, const char** eleje, std::size_t* hossz) {
+    MasoltBemenet& bemenet = *static_cast<MasoltBemenet*>(forras);
+    const bool van = BemenetiFajl::Darab(bemenet.fajl, eleje, hossz);
+    if (van && bemenet.fajl->IsmertVegenTul()) KimenetIrasiHiba(*bemenet.bajtok->Masolat());
+    return van;
+}
+
+}  // namespace
+
 Relacio::Relacio(const std::string& fajlnev) {
     BemenetiFajl fajl;
     if (!fajl.Megnyit(fajlnev)) {
@@ -26,7 +49,8 @@ Relacio::~Relacio() = default;
 
 void Relacio::Betolt(BemenetiFajl& fajl) {
     fajl.MasolatotBeallit(&bemenet);
-    Betolto betolto(&BemenetiFajl::Darab, &fajl);
+    MasoltBemenet forras{&fajl, &bemenet};
+    Betolto betolto(&MasolvaOlvas, &forras);
     if (!betolto.FejlecetOlvas(joinTablak)) {
         if (fajl.Hibas()) {
             Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot read the input file \"" + fajl.Nev() +

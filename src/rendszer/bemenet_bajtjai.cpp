@@ -2,6 +2,8 @@
 
 #include "rendszer/kimeneti_fajl.h"
 
+bool BemenetBajtjai::Megvan() const { return masolat == nullptr || !masolat->Hibas(); }
+
 bool BemenetBajtjai::Olvaso::Darab(void* forras, const char** eleje, std::size_t* hossz) {
     Olvaso& o = *static_cast<Olvaso*>(forras);
     if (o.bajtok.masolat == nullptr) {

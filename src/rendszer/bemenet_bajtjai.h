@@ -21,6 +21,9 @@ class BemenetBajtjai {
 
     // The output file holding the copy, or nullptr.
     KimenetiFajl* Masolat() const { return masolat; }
+    // False when the bytes are not to be had: their copy in the output file
+    // could not be written, and the file is gone.
+    bool Megvan() const;
     // The bytes held in memory (empty where they went into the output file).
     BajtTar& Tar() { return tar; }
     const BajtTar& Tar() const { return tar; }

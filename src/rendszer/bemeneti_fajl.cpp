@@ -120,6 +120,18 @@ namespace {
 
 constexpr std::size_t DARAB_MERET = std::size_t(1) << 16;
 
+// The size of the regular file open on `leiro`, 0 for anything else.
+unsigned long long RendesMeret(int leiro) {
+#ifdef _WIN32
+    struct _stat64 adat;
+    const bool rendes = _fstat64(leiro, &adat) == 0 && (adat.st_mode & _S_IFMT) == _S_IFREG;
+#else
+    struct stat adat;
+    const bool rendes = fstat(leiro, &adat) == 0 && S_ISREG(adat.st_mode);
+#endif
+    return rendes ? static_cast<unsigned long long>(adat.st_size) : 0;
+}
+
 }  // namespace
 
 bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
@@ -140,6 +152,7 @@ bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
         }
         *eleje = fajl.puffer.get();
         *hossz = static_cast<std::size_t>(kapott);
+        fajl.olvasott += *hossz;
         fajl.szovegMod.Darab(*eleje, *hossz, fajl.Masolo());
         return true;
     }
@@ -150,7 +163,11 @@ void BemenetiFajl::Masol(const char* adat, std::size_t hossz) {
     KimenetiFajl* fajl = masolat->Masolat();
     if (fajl == nullptr) {
         masolat->Tar().Hozzaad(adat, hossz);
-    } else if (!fajl->Ir(adat, hossz)) {
-        masolat = nullptr;
+        return;
     }
+    if (fajl->Ir(adat, hossz)) return;
+    masolat = nullptr;
+    masolatHibas = true;
+    const unsigned long long meret = RendesMeret(leiro);
+    ismertVeg = meret > olvasott ? meret : olvasott;
 }

@@ -45,6 +45,11 @@ class BemenetiFajl {
     static bool Darab(void* fajl, const char** eleje, std::size_t* hossz);
     void MasolatotBeallit(BemenetBajtjai* cel) { masolat = cel; }
     bool Hibas() const { return olvasasiHiba; }
+    // True once the copy failed and the input has since given bytes past
+    // the end it was known to have at that moment: a regular file's size
+    // then, or for anything else (a pipe, a device, which may never end)
+    // the bytes read until then.
+    bool IsmertVegenTul() const { return masolatHibas && olvasott > ismertVeg; }
 
     // The system's error number of the last failed step.
     int Hibakod() const { return hibakod; }
@@ -66,6 +71,9 @@ class BemenetiFajl {
     BemenetBajtjai* masolat = nullptr;
     SzovegMod szovegMod;  // the copy is the input as text mode reads it
     bool olvasasiHiba = false;
+    unsigned long long olvasott = 0;   // bytes read by Darab
+    bool masolatHibas = false;         // a write of the copy failed
+    unsigned long long ismertVeg = 0;  // then: see IsmertVegenTul
 };
 
 #endif  // NATJOIN_RENDSZER_BEMENETI_FAJL_H_

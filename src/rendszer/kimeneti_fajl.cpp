@@ -23,8 +23,12 @@
 namespace {
 
 // The temporary file's name for the signal handler: a copy it may read at
-// any moment, published only once complete.
+// any moment, published only once complete. The copy itself is freed only
+// when the next one is published (on the main thread, where the handler
+// runs), so a handler that read the pointer just before another thread
+// took it back still finds the name.
 char* volatile atmenetiNevJelzeshez = nullptr;
+char* atmenetiNevTar = nullptr;
 
 // Set once the output is complete in its place; the signal handler reads it.
 std::atomic<bool> kimenetHelyen{false};
@@ -149,16 +153,15 @@ bool KonzolFajlja(int leiro) {
 #endif
 
 void Kozzetesz(const std::string& atmeneti) {
+    char* regi = atmenetiNevTar;
     char* masolat = static_cast<char*>(std::malloc(atmeneti.size() + 1));
     if (masolat != nullptr) std::memcpy(masolat, atmeneti.c_str(), atmeneti.size() + 1);
+    atmenetiNevTar = masolat;
     atmenetiNevJelzeshez = masolat;
-}
-
-void Visszavon() {
-    char* regi = atmenetiNevJelzeshez;
-    atmenetiNevJelzeshez = nullptr;
     std::free(regi);
 }
+
+void Visszavon() { atmenetiNevJelzeshez = nullptr; }
 
 }  // namespace
 
@@ -260,7 +263,7 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     // The umask applied at creation; the replaced file's bits are kept as they were.
     if (regiFajl) fchmod(leiro, static_cast<mode_t>(jogok));
 #else
-    (void)regiFajl;  // Windows files have no such bits
+    (void)regiFajl;        // Windows files have no such bits
 #endif
     return true;
 }
@@ -272,6 +275,7 @@ long long KimenetiFajl::Visszaolvas(std::size_t honnan, char* cel, std::size_t h
     (void)hossz;
     return -1;
 #else
+    if (hibas) return -1;  // the file is gone
     while (true) {
         const ssize_t kapott = pread(leiro, cel, hossz, static_cast<off_t>(honnan));
         if (kapott < 0 && errno == EINTR) continue;
@@ -284,8 +288,7 @@ long long KimenetiFajl::Visszaolvas(std::size_t honnan, char* cel, std::size_t h
 bool KimenetiFajl::Ir(const char* adat, std::size_t hossz) {
     if (hibas) return false;
     if (hibaVisszaszamlalo > 0 && --hibaVisszaszamlalo == 0) {
-        hibakod = ENOSPC;
-        hibas = true;
+        IrasHiba(ENOSPC);
         return false;
     }
     while (hossz > 0) {
@@ -297,8 +300,7 @@ bool KimenetiFajl::Ir(const char* adat, std::size_t hossz) {
 #endif
         if (irt < 0 && errno == EINTR) continue;
         if (irt <= 0) {
-            hibakod = irt < 0 ? errno : ENOSPC;
-            hibas = true;
+            IrasHiba(irt < 0 ? errno : ENOSPC);
             return false;
         }
         adat += irt;
@@ -307,7 +309,16 @@ bool KimenetiFajl::Ir(const char* adat, std::size_t hossz) {
     return true;
 }
 
+void KimenetiFajl::IrasHiba(int kod) {
+    hibakod = kod;
+    hibas = true;
+    // The file can no longer be completed: the room it took on the disk is
+    // given back at once, not when the run ends.
+    if (!kozvetlen) Elvet();
+}
+
 bool KimenetiFajl::Lezar() {
+    if (hibas) return false;
     const int lezaras = Lezaras(leiro);
     leiro = -1;
     if (lezaras != 0) {

@@ -37,15 +37,16 @@ class KimenetiFajl {
     // nothing opened, where it would be written directly or cannot be created.
     bool AtmenetitNyit(const std::string& nev);
     // Writes all of `adat`. False on a write error (the disk is full); every
-    // write after one that failed fails too.
+    // write after one that failed fails too. The failed write closes and
+    // removes the temporary file at once, giving its room back.
     bool Ir(const char* adat, std::size_t hossz);
     bool Hibas() const { return hibas; }
     // Reads back up to `hossz` bytes of what was written, from byte `honnan`
-    // of the file: how many, 0 at the end, -1 on an error. Not on Windows,
-    // where the file is in text mode.
+    // of the file: how many, 0 at the end, -1 on an error (also once a write
+    // failed). Not on Windows, where the file is in text mode.
     long long Visszaolvas(std::size_t honnan, char* cel, std::size_t hossz);
-    // Closes the file and puts it in place. False when that fails; the
-    // temporary file is then gone.
+    // Closes the file and puts it in place. False when that fails, or a
+    // write failed before; the temporary file is then gone.
     bool Lezar();
 
     // The system's error number of the last failed step.
@@ -63,6 +64,8 @@ class KimenetiFajl {
 
   private:
     bool Nyit(const std::string& nev, bool kozvetlenIs);
+    // Records a failed write (error number `kod`) and gives up the temporary file.
+    void IrasHiba(int kod);
     void Elvet();
 
     int leiro = -1;

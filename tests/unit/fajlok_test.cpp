@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "relation/relacio.h"
@@ -147,6 +149,113 @@ TEST(KimenetiFajlTest, TheOldOutputStaysUntilTheNewOneIsInPlace) {
     }
     EXPECT_EQ(Olvas(ki), "new");
     EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
+}
+
+// A failed write gives the temporary file up at once (its room on the disk
+// goes back), and the file then neither takes writes nor gets put in place.
+TEST(KimenetiFajlTest, AFailedWriteRemovesTheTemporaryFileAtOnce) {
+    MunkaMappa mappa;
+    const std::string ki = mappa.Ut("out.txt");
+    Ir(ki, "old");
+    KimenetiFajl fajl;
+    ASSERT_TRUE(fajl.AtmenetitNyit(ki));
+    ASSERT_TRUE(fajl.Ir("new", 3));
+    ASSERT_EQ(mappa.Nevek().size(), 2u);
+    IrasHibatBeallit(1);
+    EXPECT_FALSE(fajl.Ir("more", 4));
+    IrasHibatBeallit(0);
+    EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
+    EXPECT_TRUE(fajl.Hibas());
+    EXPECT_FALSE(fajl.Kozvetlen());
+    EXPECT_FALSE(fajl.Ir("more", 4));
+    char puffer[8];
+    EXPECT_EQ(fajl.Visszaolvas(0, puffer, sizeof puffer), -1);
+    EXPECT_FALSE(fajl.Lezar());
+    EXPECT_EQ(fajl.Hibakod(), ENOSPC);
+    EXPECT_EQ(Olvas(ki), "old");
+    EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
+}
+
+// Once the input's copy cannot be written, a regular file is still read to
+// its end, so an error of the input comes first; a pipe, which might never
+// end, is read no further than the next piece, and the failed write ends the
+// run. The input's details then cannot name lines: its copy is gone.
+TEST(KimenetiFajlTest, AFailedCopyEndsTheRunOnceMoreOfAnInputOfUnknownEndComes) {
+    MunkaMappa mappa;
+    std::string jo = "join(A)\n\nA(k int)\n";
+    for (int i = 0; i < 200000; ++i) jo += std::to_string(i) + "\n";
+    const std::string rossz = jo + "\nB(k int)\n'1\n";
+    const std::string ki = mappa.Ut("out.txt");
+    const std::string hibasTabla = HibasTabla("B");
+    const std::string vart =
+        "table \"B\": the table is incomplete (the line cannot be told: the "
+        "input was not kept, and its copy could not be written into the "
+        "output file)\n";
+    struct Eset {
+        const std::string* bemenet;
+        bool csobol;
+        std::string uzenet;
+    };
+    for (const Eset& eset : std::vector<Eset>{
+             {&jo, false, FAJL_IRAS_HIBA},
+             {&rossz, false, hibasTabla},
+             {&jo, true, FAJL_IRAS_HIBA},
+             {&rossz, true, FAJL_IRAS_HIBA},
+         }) {
+        // The writer of the pipe sees it closed early: a failed write, not a signal.
+        const auto regiKezelo = std::signal(SIGPIPE, SIG_IGN);
+        const std::string hol = std::string(eset.csobol ? "pipe" : "file") +
+                                (eset.bemenet == &rossz ? ", input error at the end" : "");
+        Ir(ki, "old");
+        std::string be = mappa.Ut("in.txt");
+        int csatorna[2] = {-1, -1};
+        std::thread iro;
+        std::size_t atadott = 0;
+        if (eset.csobol) {
+            ASSERT_EQ(pipe(csatorna), 0);
+            be = "/dev/fd/" + std::to_string(csatorna[0]);
+            iro = std::thread([&] {
+                const std::string& szoveg = *eset.bemenet;
+                while (atadott < szoveg.size()) {
+                    const ssize_t irt =
+                        write(csatorna[1], szoveg.data() + atadott, szoveg.size() - atadott);
+                    if (irt <= 0) break;
+                    atadott += static_cast<std::size_t>(irt);
+                }
+                close(csatorna[1]);
+            });
+        } else {
+            Ir(be, *eset.bemenet);
+        }
+        VegzetesFigyelo figyelo;
+        IrasHibatBeallit(1);
+        try {
+            BemenetiFajl bemenet;
+            ASSERT_TRUE(bemenet.Megnyit(be));
+            KimenetiFajl kimenet;
+            ASSERT_TRUE(kimenet.AtmenetitNyit(ki));
+            Relacio relacio(bemenet, &kimenet);
+            relacio.Join();
+            relacio.EredmenytFajlbaIr(be, ki);
+            ADD_FAILURE() << hol << ": no error";
+        } catch (const FutasVegeKivetel&) {
+        }
+        IrasHibatBeallit(0);
+        EXPECT_EQ(figyelo.Kimenet(), eset.uzenet) << hol;
+        if (eset.uzenet == hibasTabla) {
+            EXPECT_EQ(figyelo.Hibakimenet(), "natjoin: " + vart) << hol;
+        }
+        EXPECT_EQ(Olvas(ki), "old") << hol;
+        if (eset.csobol) {
+            // What natjoin did not read is still in the pipe or was never written.
+            close(csatorna[0]);
+            iro.join();
+            EXPECT_LT(atadott, eset.bemenet->size()) << hol << ": the whole input was read";
+        }
+        std::signal(SIGPIPE, regiKezelo);
+        std::remove(mappa.Ut("in.txt").c_str());
+        EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"}) << hol;
+    }
 }
 
 // The exit status says what happened to the output: a signal before the
