@@ -1,12 +1,17 @@
 // The detail lines of the input's errors name the right input line, whatever
 // stands before it: CR LF line ends, quoted values over several lines, runs
 // of blank lines, other tables.
+#include "relation/hiba_reszletek.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "relation/relacio.h"
+#include "rendszer/bemenet_bajtjai.h"
+#include "rendszer/kimeneti_fajl.h"
 #include "segito.h"
 
 namespace {
@@ -63,4 +68,32 @@ TEST(HibaReszletekTest, NamesTheLineOfTheFault) {
          "of the file (line 5)\n"},
     };
     for (const Eset& eset : esetek) EXPECT_EQ(Reszlet(eset.bemenet), eset.vart) << eset.mi;
+}
+
+// Without the input's bytes (their copy in the output could not be written)
+// the details still say what is wrong, and that the line cannot be told,
+// never a line of an input they cannot see.
+TEST(HibaReszletekTest, WithoutTheInputsBytesTheLineCannotBeTold) {
+    const std::string nemTudni =
+        " (the line cannot be told: the input was not kept, and its copy could not be written "
+        "into the output file)";
+    const std::string bemenet = "join(A)\n\nA(k int)\n'1'\n\nB(k int)\n'2\n";
+    // An output whose first write fails, as on a full disk: its file is gone.
+    const std::string ki = ::testing::TempDir() + "natjoin_vak_" + std::to_string(getpid());
+    KimenetiFajl kimenet;
+    ASSERT_TRUE(kimenet.AtmenetitNyit(ki));
+    IrasHibatBeallit(1);
+    ASSERT_FALSE(kimenet.Ir(bemenet.data(), bemenet.size()));
+    const BemenetBajtjai vak(&kimenet);
+    ASSERT_FALSE(vak.Megvan());
+
+    std::unique_ptr<Relacio> relacio = Betolt(bemenet);
+    const Lista<Tabla>& tablak = relacio->getTablak();
+    ASSERT_EQ(tablak.Elemszam(), 2);
+    EXPECT_EQ(HibaReszletek(vak).RosszErtek(tablak.LekerdezRef(0), 0, 0),
+              "table \"A\": a value in the wrong form; column \"k\" is int: its values take no "
+              "quotes" +
+                  nemTudni);
+    EXPECT_EQ(HibaReszletek(vak).HianyosTabla(tablak.LekerdezRef(1), 1),
+              "table \"B\": the table is incomplete" + nemTudni);
 }
