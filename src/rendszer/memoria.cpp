@@ -1,5 +1,8 @@
 #include "rendszer/memoria.h"
 
+#include <cstdlib>
+#include <fstream>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -11,12 +14,61 @@ namespace {
 
 std::uint64_t beallitottKeret = 0;
 
-}  // namespace
+constexpr std::uint64_t NINCS_KORLAT = ~std::uint64_t(0);
 
-void MemoriaKeretetBeallit(std::uint64_t bajt) { beallitottKeret = bajt; }
+// A limit read from a cgroup file: a number of bytes, or "max" (none).
+std::uint64_t KorlatotOlvas(const std::string& fajl) {
+    std::ifstream be(fajl);
+    std::string szoveg;
+    if (!(be >> szoveg) || szoveg == "max") return NINCS_KORLAT;
+    std::uint64_t bajt = 0;
+    for (char c : szoveg) {
+        if (c < '0' || c > '9') return NINCS_KORLAT;
+        bajt = bajt * 10 + std::uint64_t(c - '0');
+        if (bajt > (std::uint64_t(1) << 62)) return NINCS_KORLAT;  // "no limit" in cgroup v1
+    }
+    return bajt;
+}
 
-std::uint64_t MemoriaKeret() {
-    if (beallitottKeret != 0) return beallitottKeret;
+// The lowest memory limit of the cgroups the process runs in (its own and
+// those above it), cgroup v1 or v2; NINCS_KORLAT where there is none.
+std::uint64_t CsoportKorlat() {
+#ifdef __linux__
+    std::ifstream be("/proc/self/cgroup");
+    std::string sor;
+    std::uint64_t korlat = NINCS_KORLAT;
+    while (std::getline(be, sor)) {
+        const std::size_t elso = sor.find(':');
+        const std::size_t masodik = elso == std::string::npos ? elso : sor.find(':', elso + 1);
+        if (masodik == std::string::npos) continue;
+        const std::string vezerlok = sor.substr(elso + 1, masodik - elso - 1);
+        std::string ut = sor.substr(masodik + 1);
+        std::string gyoker, fajl;
+        if (vezerlok == "memory" || vezerlok.find("memory,") == 0 ||
+            vezerlok.find(",memory") != std::string::npos) {
+            gyoker = "/sys/fs/cgroup/memory";
+            fajl = "/memory.limit_in_bytes";
+        } else if (sor.compare(0, 2, "0:") == 0 && vezerlok.empty()) {
+            gyoker = "/sys/fs/cgroup";
+            fajl = "/memory.max";
+        } else {
+            continue;
+        }
+        while (true) {
+            const std::uint64_t itt = KorlatotOlvas(gyoker + (ut == "/" ? "" : ut) + fajl);
+            if (itt < korlat) korlat = itt;
+            const std::size_t per = ut.rfind('/');
+            if (per == std::string::npos || ut == "/") break;
+            ut = per == 0 ? "/" : ut.substr(0, per);
+        }
+    }
+    return korlat;
+#else
+    return NINCS_KORLAT;
+#endif
+}
+
+std::uint64_t GepKerete() {
     std::uint64_t fizikai = 0;
 #ifdef _WIN32
     MEMORYSTATUSEX allapot;
@@ -28,7 +80,18 @@ std::uint64_t MemoriaKeret() {
     if (lapok > 0 && lapMeret > 0) fizikai = static_cast<std::uint64_t>(lapok) * lapMeret;
 #endif
     if (fizikai == 0) fizikai = std::uint64_t(1) << 32;
-    std::uint64_t keret = fizikai / 2;
+    const std::uint64_t csoport = CsoportKorlat();
+    if (csoport < fizikai) fizikai = csoport;
+    return fizikai / 2;
+}
+
+}  // namespace
+
+void MemoriaKeretetBeallit(std::uint64_t bajt) { beallitottKeret = bajt; }
+
+std::uint64_t MemoriaKeret() {
+    static const std::uint64_t gepKerete = GepKerete();
+    std::uint64_t keret = beallitottKeret != 0 ? beallitottKeret : gepKerete;
 #ifndef _WIN32
     struct rlimit korlat;
     if (getrlimit(RLIMIT_AS, &korlat) == 0 && korlat.rlim_cur != RLIM_INFINITY &&
@@ -38,4 +101,57 @@ std::uint64_t MemoriaKeret() {
 #endif
     const std::uint64_t cimter = SIZE_MAX / 2;
     return keret < cimter ? keret : cimter;
+}
+
+bool MeretetOlvas(const std::string& szoveg, std::uint64_t& bajt) {
+    std::size_t p = 0;
+    const std::size_t n = szoveg.size();
+    // The number: digits, with a fraction where a unit follows.
+    long double szam = 0;
+    bool vanSzamjegy = false;
+    while (p < n && szoveg[p] >= '0' && szoveg[p] <= '9') {
+        szam = szam * 10 + (szoveg[p++] - '0');
+        vanSzamjegy = true;
+    }
+    long double tort = 0;
+    if (p < n && szoveg[p] == '.') {
+        long double hely = 0.1L;
+        for (++p; p < n && szoveg[p] >= '0' && szoveg[p] <= '9'; ++p, hely /= 10) {
+            tort += (szoveg[p] - '0') * hely;
+            vanSzamjegy = true;
+        }
+    }
+    if (!vanSzamjegy) return false;
+    long double szorzo = 1;
+    const std::string egyseg = szoveg.substr(p);
+    if (!egyseg.empty() && egyseg != "B" && egyseg != "b") {
+        const std::string egysegek = "KMGT";
+        const char betu = static_cast<char>(egyseg[0] >= 'a' ? egyseg[0] - 'a' + 'A' : egyseg[0]);
+        const std::size_t hanyadik = egysegek.find(betu);
+        const std::string utana = egyseg.substr(1);
+        if (hanyadik == std::string::npos ||
+            !(utana.empty() || utana == "B" || utana == "b" || utana == "iB" || utana == "ib")) {
+            return false;
+        }
+        for (std::size_t i = 0; i <= hanyadik; ++i) szorzo *= 1024;
+    }
+    if (szorzo == 1 && tort != 0) return false;  // a fraction of a byte
+    const long double ertek = (szam + tort) * szorzo;
+    if (ertek >= 18446744073709551615.0L) return false;
+    bajt = static_cast<std::uint64_t>(ertek);
+    return true;
+}
+
+bool MemoriaValtozotOlvas(std::string& hiba) {
+    const char* ertek = std::getenv("NATJOIN_MEMORY");
+    if (ertek == nullptr) return true;
+    std::uint64_t bajt = 0;
+    if (!MeretetOlvas(ertek, bajt) || bajt == 0) {
+        hiba = "NATJOIN_MEMORY=\"" + std::string(ertek) +
+               "\" is not a size of memory: give it in bytes, or with K, M, G or T after the "
+               "number (for example 512M or 4G)";
+        return false;
+    }
+    beallitottKeret = bajt;
+    return true;
 }

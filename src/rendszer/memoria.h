@@ -3,15 +3,28 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
-// How many bytes the stored tables of a run may take before the run gives up
-// with "out of memory" instead of driving the machine into swapping or the
-// OOM killer: half the physical memory, within the process's address-space
-// limit and what the address space can hold.
+// How many bytes the run's working data may take in memory: what does not
+// fit goes to temporary files instead of driving the machine into swapping
+// or the OOM killer. The size NATJOIN_MEMORY gives when it is set (see
+// MemoriaValtozotOlvas); otherwise half the machine's memory, within the
+// limit of the memory cgroup the process runs in, the process's
+// address-space limit and what the address space can hold.
 std::uint64_t MemoriaKeret();
 
-// Replaces the budget (0 restores the machine's own); tests and the fuzzer
-// use a small one.
+// Replaces the budget (0 restores the one above); tests and the fuzzer use a
+// small one.
 void MemoriaKeretetBeallit(std::uint64_t bajt);
+
+// Reads NATJOIN_MEMORY, when it is set, as the budget. False, with `hiba`
+// saying why, when it is not a size of at least one byte.
+bool MemoriaValtozotOlvas(std::string& hiba);
+
+// A size as people write it: bytes, or a number followed by K, M, G or T
+// (powers of 1024; "512M", "4G", "1.5G"; a "B" or "iB" after the letter and
+// lowercase letters are taken too). False when `szoveg` is not one, or is
+// too large to count.
+bool MeretetOlvas(const std::string& szoveg, std::uint64_t& bajt);
 
 #endif  // NATJOIN_RENDSZER_MEMORIA_H_

@@ -1,0 +1,163 @@
+#include "rendszer/atmeneti_fajl.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace {
+
+std::string mappa = "./";
+int sorszam = 0;
+
+}  // namespace
+
+void AtmenetiMappaBeallit(const std::string& kimenetNev) {
+    const char* tmp = std::getenv("TMPDIR");
+    if (tmp != nullptr && *tmp != '\0') {
+        mappa = tmp;
+        if (mappa.back() != '/') mappa += '/';
+        return;
+    }
+#ifdef _WIN32
+    const std::size_t per = kimenetNev.find_last_of("/\\:");
+#else
+    const std::size_t per = kimenetNev.rfind('/');
+#endif
+    mappa = per == std::string::npos ? std::string("./") : kimenetNev.substr(0, per + 1);
+}
+
+const std::string& AtmenetiMappa() { return mappa; }
+
+AtmenetiFajl::~AtmenetiFajl() {
+#ifndef _WIN32
+    if (leiro >= 0) close(leiro);
+#endif
+}
+
+bool AtmenetiFajl::Letrehoz() {
+#ifdef _WIN32
+    // Windows keeps what it joins in memory.
+    hibakod = ENOSYS;
+    return false;
+#else
+    pufferAdat.reset(new char[PUFFER]);
+    const std::string elotag = mappa + "spill.natjoin-tmp-" + std::to_string(getpid()) + "-";
+    for (int probalkozas = 0; probalkozas < 1000; ++probalkozas) {
+        const std::string nev = elotag + std::to_string(sorszam++);
+        leiro = open(nev.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (leiro >= 0) {
+            // Nameless from now on: nothing is left of it whatever ends the run.
+            unlink(nev.c_str());
+            return true;
+        }
+        if (errno != EEXIST) break;
+    }
+    hibakod = errno;
+    hibas = true;
+    return false;
+#endif
+}
+
+bool AtmenetiFajl::Kiir(const char* adat, std::size_t hossz) {
+    if (hibas) return false;
+#ifdef _WIN32
+    (void)adat;
+    (void)hossz;
+    return false;
+#else
+    while (hossz > 0) {
+        const std::size_t darab = hossz > (std::size_t(1) << 30) ? (std::size_t(1) << 30) : hossz;
+        const ssize_t irt = write(leiro, adat, darab);
+        if (irt < 0 && errno == EINTR) continue;
+        if (irt <= 0) {
+            hibakod = irt < 0 ? errno : ENOSPC;
+            hibas = true;
+            return false;
+        }
+        adat += irt;
+        hossz -= static_cast<std::size_t>(irt);
+        kiirt += static_cast<std::uint64_t>(irt);
+    }
+    return true;
+#endif
+}
+
+bool AtmenetiFajl::Urit() {
+    const std::size_t darab = puffer;
+    puffer = 0;
+    return Kiir(pufferAdat.get(), darab);
+}
+
+bool AtmenetiFajl::IrNagy(const char* adat, std::size_t hossz) {
+    if (!Urit()) return false;
+    if (hossz >= PUFFER) return Kiir(adat, hossz);
+    std::memcpy(pufferAdat.get(), adat, hossz);
+    puffer = hossz;
+    return !hibas;
+}
+
+long long AtmenetiFajl::Olvas(std::uint64_t honnan, void* cel, std::size_t hossz) {
+#ifdef _WIN32
+    (void)honnan;
+    (void)cel;
+    (void)hossz;
+    return -1;
+#else
+    while (true) {
+        const ssize_t kapott = pread(leiro, cel, hossz, static_cast<off_t>(honnan));
+        if (kapott < 0 && errno == EINTR) continue;
+        if (kapott < 0) hibakod = errno;
+        return kapott;
+    }
+#endif
+}
+
+AtmenetiOlvaso::AtmenetiOlvaso(AtmenetiFajl& fajl, std::uint64_t honnan, std::uint64_t vege)
+    : fajl(fajl), honnan(honnan), vege(vege), puffer(new char[PUFFER]) {}
+
+bool AtmenetiOlvaso::Tolt(std::size_t kell) {
+    // What is left of the buffer moves to its start; the rest is read after it.
+    const std::size_t maradt = meddig - poz;
+    std::memmove(puffer.get(), puffer.get() + poz, maradt);
+    poz = 0;
+    meddig = maradt;
+    while (meddig < kell && honnan < vege) {
+        std::size_t darab = PUFFER - meddig;
+        if (darab > vege - honnan) darab = static_cast<std::size_t>(vege - honnan);
+        const long long kapott = fajl.Olvas(honnan, puffer.get() + meddig, darab);
+        if (kapott <= 0) return false;
+        honnan += static_cast<std::uint64_t>(kapott);
+        meddig += static_cast<std::size_t>(kapott);
+    }
+    return meddig >= kell;
+}
+
+const char* AtmenetiOlvaso::Helyben(std::size_t hossz) {
+    if (meddig - poz < hossz && !Tolt(hossz)) return nullptr;
+    const char* hol = puffer.get() + poz;
+    poz += hossz;
+    return hol;
+}
+
+bool AtmenetiOlvaso::Olvas(void* cel, std::size_t hossz) {
+    char* ide = static_cast<char*>(cel);
+    while (hossz > 0) {
+        if (poz == meddig && !Tolt(1)) return false;
+        const std::size_t darab = meddig - poz < hossz ? meddig - poz : hossz;
+        std::memcpy(ide, puffer.get() + poz, darab);
+        poz += darab;
+        ide += darab;
+        hossz -= darab;
+    }
+    return true;
+}

@@ -1,0 +1,91 @@
+#ifndef NATJOIN_RENDSZER_ATMENETI_FAJL_H_
+#define NATJOIN_RENDSZER_ATMENETI_FAJL_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+// A file of the run's own for what does not fit in memory. It is created in
+// the folder that AtmenetiMappaBeallit names, as "NAME.natjoin-tmp-PID-N",
+// and its name is removed at once: it lives, nameless, while it is open, so
+// that nothing of it is left on any exit path, signals and kill -9 included.
+// Bytes are appended through a buffer and read back from any place.
+class AtmenetiFajl {
+  public:
+    AtmenetiFajl() = default;
+    AtmenetiFajl(const AtmenetiFajl&) = delete;
+    AtmenetiFajl& operator=(const AtmenetiFajl&) = delete;
+    ~AtmenetiFajl();
+
+    // Creates the file; false when that fails (Hibakod says why).
+    bool Letrehoz();
+    // Appends bytes. False on a write error (the disk is full, a file-size
+    // limit); every write after one that failed fails too.
+    bool Ir(const void* adat, std::size_t hossz) {
+        if (hossz <= PUFFER - puffer) {
+            std::memcpy(pufferAdat.get() + puffer, adat, hossz);
+            puffer += hossz;
+            return !hibas;
+        }
+        return IrNagy(static_cast<const char*>(adat), hossz);
+    }
+    // Writes what the buffer holds; false as Ir.
+    bool Urit();
+    // Reads up to `hossz` bytes from byte `honnan`: how many, 0 at the end,
+    // -1 on a read error. REQUIRES: Urit since the last Ir.
+    long long Olvas(std::uint64_t honnan, void* cel, std::size_t hossz);
+    // How many bytes were appended.
+    std::uint64_t Meret() const { return kiirt + puffer; }
+    bool Hibas() const { return hibas; }
+    // The system's error number of the failed step.
+    int Hibakod() const { return hibakod; }
+
+  private:
+    static constexpr std::size_t PUFFER = std::size_t(1) << 18;
+    bool IrNagy(const char* adat, std::size_t hossz);
+    bool Kiir(const char* adat, std::size_t hossz);
+
+    int leiro = -1;
+    int hibakod = 0;
+    bool hibas = false;
+    std::uint64_t kiirt = 0;
+    std::size_t puffer = 0;
+    std::unique_ptr<char[]> pufferAdat;
+};
+
+// Reads a temporary file from a place on, through a buffer of its own.
+class AtmenetiOlvaso {
+  public:
+    // REQUIRES: `fajl` outlives the reader and is not written meanwhile.
+    AtmenetiOlvaso(AtmenetiFajl& fajl, std::uint64_t honnan, std::uint64_t vege);
+    AtmenetiOlvaso(const AtmenetiOlvaso&) = delete;
+    AtmenetiOlvaso& operator=(const AtmenetiOlvaso&) = delete;
+
+    // Copies the next `hossz` bytes to `cel`; false at the end or on a read error.
+    bool Olvas(void* cel, std::size_t hossz);
+    // The next `hossz` bytes in place, valid until the next call; nullptr as Olvas.
+    // REQUIRES: hossz <= PUFFER.
+    const char* Helyben(std::size_t hossz);
+    bool Vege() const { return poz == meddig && honnan == vege; }
+
+    static constexpr std::size_t PUFFER = std::size_t(1) << 18;
+
+  private:
+    bool Tolt(std::size_t kell);
+
+    AtmenetiFajl& fajl;
+    std::uint64_t honnan;  // the next byte of the file not in the buffer
+    std::uint64_t vege;
+    std::unique_ptr<char[]> puffer;
+    std::size_t poz = 0;
+    std::size_t meddig = 0;
+};
+
+// The folder the temporary files go into: $TMPDIR when it is set, else the
+// folder of `kimenetNev`.
+void AtmenetiMappaBeallit(const std::string& kimenetNev);
+const std::string& AtmenetiMappa();
+
+#endif  // NATJOIN_RENDSZER_ATMENETI_FAJL_H_
