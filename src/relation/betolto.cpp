@@ -40,6 +40,7 @@ bool Betolto::FejlecetOlvas(Lista<std::string>& nevek) {
 bool Betolto::BlokkotKezd() {
     if (c == SzovegOlvaso::VEGE) return false;
     blokkSora = Sor();
+    blokkHelye = olvaso.Karakterek() - 1;  // `c` is taken already, and is never a CR LF
     blokkSorKozben = elsoBlokk && !fejlecUtanSorvege;
     fejlecUres = false;
     elsoBlokk = false;

@@ -8,6 +8,7 @@
 #include "relation/szoveg_olvaso.h"
 #include "table/nyelvtan.h"
 #include "table/tabla.h"
+#include "table/tabla_epito.h"
 
 // Reads an input file's characters through the format's machines
 // (table/nyelvtan.h): first its join header, then its table blocks, each
@@ -28,9 +29,19 @@ class Betolto {
     // REQUIRES: called once, before the blocks are read.
     bool FejlecetOlvas(Lista<std::string>& nevek);
 
+    // Reads from a block's first character on, as at the start of a block
+    // (for a block read again from its place in the input's copy), without
+    // a join header. REQUIRES: called first.
+    void BlokkElottAll() {
+        c = olvaso.Kovetkezo();
+        elsoBlokk = false;
+    }
+
     // Fills `tabla` (fresh from Tabla()) from the next block; false when no
     // block is left.
     bool KovetkezoTabla(Tabla& tabla);
+    // The same through `epito`, a builder of a fresh table.
+    bool KovetkezoTabla(TablaEpito& epito) { return KovetkezoBlokk(epito); }
     // Puts the table text of the next block into `szoveg`; false when none is left.
     bool KovetkezoBlokk(std::string& szoveg);
     // Hands the next block's table text to a TablaSzoveg telling `cel` what
@@ -40,8 +51,10 @@ class Betolto {
 
     // The line of the character being read: 1 + the line feeds before it.
     int Sor() const { return 1 + sorvegek; }
-    // Where the last block began: its line, and whether it began on the join
-    // header's own line, right after its ")".
+    // Where the last block began: the place of its first character in the
+    // input as text mode reads it (in its copy), its line, and whether it
+    // began on the join header's own line, right after its ")".
+    std::uint64_t BlokkHelye() const { return blokkHelye; }
     int BlokkSora() const { return blokkSora; }
     bool BlokkSorKozben() const { return blokkSorKozben; }
     // True iff the last block's first line held nothing but spaces, one or
@@ -71,6 +84,7 @@ class Betolto {
     int sorvegek = 0;
     bool utolsoSorvege = false;
     int nyitoSora = 0;
+    std::uint64_t blokkHelye = 0;
     int blokkSora = 0;
     bool blokkSorKozben = false;
     bool fejlecUres = false;

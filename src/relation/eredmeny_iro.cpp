@@ -2,21 +2,24 @@
 // everything echoed to standard output.
 #include "relation/eredmeny_iro.h"
 
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <memory>
 #include <string_view>
 
 #include "containers/rovid_futam.h"
+#include "relation/hiba_reszletek.h"
 #include "relation/join_terv.h"
+#include "relation/kulso_menet.h"
+#include "relation/sor_forras.h"
 #include "relation/uzenetek.h"
+#include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/hatter_iras.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/vegzetes.h"
 #include "table/tabla.h"
-
-namespace {
 
 // Sends text to the output file and to standard output in large pieces. Each
 // piece reaches the file before the console, so a failed write ends the run
@@ -101,12 +104,12 @@ class KettosKimenet {
     void MasolatotVisszhangoz() {
         if (fajl.Hibas()) IrasiHiba();
         Befejez();
-        std::size_t honnan = 0;
+        std::uint64_t honnan = 0;
         while (true) {
             const long long kapott = fajl.Visszaolvas(honnan, puffer, KAPACITAS);
             if (kapott < 0) IrasiHiba();
             if (kapott == 0) break;
-            honnan += static_cast<std::size_t>(kapott);
+            honnan += static_cast<std::uint64_t>(kapott);
             if (std::cout) std::cout.write(puffer, static_cast<std::streamsize>(kapott));
         }
     }
@@ -137,6 +140,8 @@ class KettosKimenet {
     std::size_t meret = 0;
     HatterIras hatter;
 };
+
+namespace {
 
 // B's kept cells of every group of partners, as the output shows them (each
 // cell followed by a space, each partner by a line feed), put together once,
@@ -183,7 +188,7 @@ class CsoportSzovegek {
 };
 
 // The pending pass's rows: A's cells, then B's kept cells.
-void TervetIr(KettosKimenet& kimenet, const JoinTerv& terv) {
+void TervSorai(KettosKimenet& kimenet, const JoinTerv& terv) {
     const Tabla& a = terv.A();
     const int oszlopokA = a.getOszlopokSzama();
     const int marado = terv.MaradoB();
@@ -217,15 +222,6 @@ void TervetIr(KettosKimenet& kimenet, const JoinTerv& terv) {
     });
 }
 
-void TablatIr(KettosKimenet& kimenet, const Tabla& tabla) {
-    for (int sor = 0; sor < tabla.getSorokSzama(); ++sor) {
-        for (int oszlop = 0; oszlop < tabla.getOszlopokSzama(); ++oszlop) {
-            kimenet.Cella(tabla.Cella(sor, oszlop));
-        }
-        kimenet.SorVege();
-    }
-}
-
 }  // namespace
 
 void KimenetIrasiHiba(const KimenetiFajl& fajl) {
@@ -234,42 +230,66 @@ void KimenetIrasiHiba(const KimenetiFajl& fajl) {
                  (fajl.Kozvetlen() ? "" : "; an existing file of that name was left as it was"));
 }
 
-void EredmenytIr(const std::string& kimenetNev, const BemenetBajtjai& bemenet,
-                 const std::string& fejlec, const JoinTerv* terv, const Tabla* tabla) {
+EredmenyIro::EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& bemenet)
+    : nev(kimenetNev) {
     // The output that already holds the input's copy, or a new one.
-    KimenetiFajl sajat;
     KimenetiFajl* masolat = bemenet.Masolat();
-    KimenetiFajl& ki = masolat != nullptr ? *masolat : sajat;
-    if (masolat == nullptr && !ki.Megnyit(kimenetNev)) {
+    ki = masolat != nullptr ? masolat : &sajat;
+    if (masolat == nullptr && !ki->Megnyit(kimenetNev)) {
         Vegzetes(FAJL_MEGNYITAS_HIBA,
                  "cannot create the output file \"" + kimenetNev +
-                     "\": " + RendszerOka(ki.Hibakod()) +
-                     (ki.Rendszerben() ? " (natjoin creates no file in /dev or /proc)" : ""));
+                     "\": " + RendszerOka(ki->Hibakod()) +
+                     (ki->Rendszerben() ? " (natjoin creates no file in /dev or /proc)" : ""));
     }
-
-    KettosKimenet kimenet(ki);
+    kimenet.reset(new KettosKimenet(*ki));
     if (masolat != nullptr) {
-        kimenet.MasolatotVisszhangoz();
+        kimenet->MasolatotVisszhangoz();
     } else {
-        kimenet.Ir(bemenet.Tar().Adat(), bemenet.Tar().Hossz());
+        // Held in memory or in a file of the run's own: copied piece by piece.
+        BemenetBajtjai::Olvaso olvaso(bemenet);
+        const char* eleje;
+        std::size_t hossz;
+        while (BemenetBajtjai::Olvaso::Darab(&olvaso, &eleje, &hossz)) kimenet->Ir(eleje, hossz);
+        if (!bemenet.Megvan()) AtmenetiHiba(bemenet.Sajat()->Hibakod());
     }
-    kimenet.SorVege();
-    if (terv != nullptr) {
-        kimenet.Ir(fejlec);
-        kimenet.SorVege();
-        TervetIr(kimenet, *terv);
-    } else if (tabla != nullptr) {
-        kimenet.Ir(FejlecSzoveg(tabla->getNev(), tabla->Attrib(), tabla->getTipus()));
-        kimenet.SorVege();
-        TablatIr(kimenet, *tabla);
-    }
-    kimenet.Lezar();
+    kimenet->SorVege();
+}
+
+EredmenyIro::~EredmenyIro() = default;
+
+void EredmenyIro::Fejlec(const std::string& sor) {
+    kimenet->Ir(sor);
+    kimenet->SorVege();
+}
+
+void EredmenyIro::TervetIr(const JoinTerv& terv) { TervSorai(*kimenet, terv); }
+
+void EredmenyIro::KulsotIr(KulsoMenet& menet, int oszlopokA, int marado) {
+    KettosKimenet& k = *kimenet;
+    menet.Futtat([&](const auto& a, const auto& b) {
+        for (int o = 0; o < oszlopokA; ++o) k.Cella(a.Cella(o));
+        for (int o = 0; o < marado; ++o) k.Cella(b.Cella(o));
+        k.SorVege();
+    });
+}
+
+void EredmenyIro::TablatIr(const SorForras& forras, int oszlopok) {
+    KettosKimenet& k = *kimenet;
+    const bool olvasott = forras.Bejar([&](int, const auto& cellak) {
+        for (int o = 0; o < oszlopok; ++o) k.Cella(cellak.Cella(o));
+        k.SorVege();
+    });
+    if (!olvasott) AtmenetiHiba(EIO);
+}
+
+void EredmenyIro::Lezar() {
+    kimenet->Lezar();
     // The console has the whole output before the file is put in place: a
     // signal after that ends the run at once, as a success.
     std::cout.flush();
-    if (!ki.Lezar()) {
-        Vegzetes(FAJL_IRAS_HIBA, "cannot finish the output file \"" + kimenetNev +
-                                     "\": " + RendszerOka(ki.Hibakod()) +
+    if (!ki->Lezar()) {
+        Vegzetes(FAJL_IRAS_HIBA, "cannot finish the output file \"" + nev +
+                                     "\": " + RendszerOka(ki->Hibakod()) +
                                      "; an existing file of that name was left as it was");
     }
 }

@@ -2,14 +2,19 @@
 
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
+#include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/kimeneti_fajl.h"
+#include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
 
 void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool alapertelmezett) {
     // The output is compared with the file actually opened, before a byte of
     // it is read; a name that cannot be told apart from the input is refused.
+    std::string keretHiba;
+    if (!MemoriaValtozotOlvas(keretHiba)) Vegzetes(PARAMETERHIBA, keretHiba);
     FazistBeallit("loading the input");
+    AtmenetiMappaBeallit(kimenetNev);
     BemenetiFajl bemenet;
     if (!bemenet.Megnyit(bemenetNev)) {
         Vegzetes(FAJL_MEGNYITAS_HIBA,

@@ -3,7 +3,9 @@
 #include "containers/szoveg_index.h"
 #include "relation/betolto.h"
 #include "relation/uzenetek.h"
+#include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemenet_bajtjai.h"
+#include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
 
 namespace {
@@ -122,6 +124,20 @@ const char* const kSorokNelkul =
     "into the output file)";
 
 }  // namespace
+
+std::string MeretSzoveg(std::uint64_t bajt) {
+    if (bajt < (std::uint64_t(1) << 20)) return std::to_string(bajt >> 10) + " KiB";
+    if (bajt < (std::uint64_t(10) << 30)) return std::to_string(bajt >> 20) + " MiB";
+    return std::to_string(bajt >> 30) + " GiB";
+}
+
+void AtmenetiHiba(int hibakod) {
+    Vegzetes(NINCS_MEMORIA, "cannot write a temporary file in the folder \"" + AtmenetiMappa() +
+                                "\": " + RendszerOka(hibakod) +
+                                "; what does not fit in the memory budget (about " +
+                                MeretSzoveg(MemoriaKeret()) +
+                                ", see NATJOIN_MEMORY) goes there (set TMPDIR for another folder)");
+}
 
 std::string Idezve(const std::string& ertek) {
     if (ertek.size() <= IDEZETT_HOSSZ) return "\"" + ertek + "\"";

@@ -1,6 +1,7 @@
 #ifndef NATJOIN_RELATION_HIBA_RESZLETEK_H_
 #define NATJOIN_RELATION_HIBA_RESZLETEK_H_
 
+#include <cstdint>
 #include <string>
 
 #include "containers/lista.h"
@@ -43,6 +44,14 @@ class HibaReszletek {
   private:
     const BemenetBajtjai& bemenet;
 };
+
+// Ends the run with "Nincs eleg memoria!": what did not fit in memory could
+// not be written into a temporary file; the detail names the folder and the
+// system's reason `hibakod`.
+[[noreturn]] void AtmenetiHiba(int hibakod);
+
+// A number of bytes for a detail line: "64 KiB", "97 MiB", "12 GiB".
+std::string MeretSzoveg(std::uint64_t bajt);
 
 // `ertek` for a detail line: quoted, and cut short, with its length said, when long.
 std::string Idezve(const std::string& ertek);

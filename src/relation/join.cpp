@@ -14,17 +14,22 @@
 // A stored result of input tables (or of such results) keeps only the rows it
 // pairs (ParNezet). The last pass is left pending: the writer streams its
 // rows, and it is only built as a table when somebody asks for the table list.
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <memory>
 #include <utility>
 
+#include "relation/betolto.h"
 #include "relation/hiba_reszletek.h"
 #include "relation/join_terv.h"
+#include "relation/kulso_menet.h"
 #include "relation/relacio.h"
+#include "relation/sor_forras.h"
 #include "relation/uzenetek.h"
 #include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
+#include "table/cellak.h"
 
 namespace {
 
@@ -42,11 +47,15 @@ class MeretOr {
         }
         ++sorok;
         osszes += bajt;
-        if (osszes > keret) {
-            Vegzetes(NINCS_MEMORIA, "the result of " + menet + " did not fit in memory after " +
-                                        std::to_string(sorok) + " rows (about " +
-                                        std::to_string(keret >> 20) + " MiB may be used)");
-        }
+        if (osszes > keret && tulSor == 0) tulSor = sorok;
+    }
+    // True iff every row counted fits.
+    bool Fer() const { return tulSor == 0; }
+    // Ends the run: the result is too large to hold.
+    [[noreturn]] void NemFer() const {
+        Vegzetes(NINCS_MEMORIA, "the result of " + menet + " did not fit in memory after " +
+                                    std::to_string(tulSor) + " rows (about " + MeretSzoveg(keret) +
+                                    " may be used)");
     }
     std::uint64_t Osszes() const { return osszes; }
     int Sorok() const { return sorok; }
@@ -56,6 +65,7 @@ class MeretOr {
     std::string menet;
     std::uint64_t osszes = 0;
     int sorok = 0;
+    int tulSor = 0;  // the row past which the result did not fit
 };
 
 // How a stored result holds its rows.
@@ -104,12 +114,39 @@ std::string EredmenyFejlec(const Tabla& a, const Tabla& b, const MenetSema& sema
     return szoveg + ")";
 }
 
+// A row of the result: A's cells, then B's kept ones.
+template <typename ACellak, typename BCellak>
+struct EredmenySor {
+    const ACellak& a;
+    const BCellak& b;
+    int oszlopokA;
+    std::string_view Cella(int o) const {
+        return o < oszlopokA ? a.Cella(o) : b.Cella(o - oszlopokA);
+    }
+};
+
+// B's kept cells of row `sorB`.
+struct MaradoCellak {
+    const JoinTerv& terv;
+    int sorB;
+    std::string_view Cella(int k) const { return terv.CellaB(sorB, k); }
+};
+
+// A temporary file for a result's rows of `oszlopok` columns; the run ends
+// when it cannot be made.
+std::unique_ptr<KiirtSorok> UjKiirtSorok(int oszlopok) {
+    std::unique_ptr<KiirtSorok> sorok(new KiirtSorok(oszlopok));
+    if (!sorok->Letrehoz()) AtmenetiHiba(sorok->Fajl().Hibakod());
+    return sorok;
+}
+
 // A pass's stored result: its rows are counted against `meretOr` first, so
-// that a result that does not fit is refused before it is built. With
-// `atadoA`, A's names and types are taken instead of copied (see
-// Tabla::EredmenySema).
+// that a result that does not fit is found before it is built. Such a result
+// goes into `kiirt`, a temporary file, instead; one of the text path cannot
+// (its text decides its rows) and ends the run. With `atadoA`, A's names and
+// types are taken instead of copied (see Tabla::EredmenySema).
 Tabla Epit(const JoinTerv& terv, const MenetSema& sema, Tarolas tarolas, MeretOr& meretOr,
-           Tabla* atadoA) {
+           Tabla* atadoA, std::unique_ptr<KiirtSorok>& kiirt) {
     const Tabla& a = terv.A();
     const Tabla& b = terv.B();
     const int oszlopokA = a.getOszlopokSzama();
@@ -120,6 +157,22 @@ Tabla Epit(const JoinTerv& terv, const MenetSema& sema, Tarolas tarolas, MeretOr
         meretOr.Sor(SorKoltseg(tarolas, terv, sorA, sorB, bajtok));
     });
     Tabla eredmeny;
+    if (!meretOr.Fer()) {
+        if (szovegbol) meretOr.NemFer();
+        kiirt = UjKiirtSorok(oszlopokA + marado);
+        KiirtSorok& sorok = *kiirt;
+        terv.Parok(false, [&](int sorA, int sorB) {
+            const TablaCellak cellakA{a, sorA};
+            const MaradoCellak cellakB{terv, sorB};
+            if (!sorok.Sor(EredmenySor<TablaCellak, MaradoCellak>{cellakA, cellakB, oszlopokA})) {
+                AtmenetiHiba(sorok.Fajl().Hibakod());
+            }
+        });
+        if (!sorok.Lezar()) AtmenetiHiba(sorok.Fajl().Hibakod());
+        eredmeny.EredmenySema(a, b, sema.MaradoB(), marado, atadoA);
+        eredmeny.SorokMasutt(static_cast<int>(sorok.Sorok()));
+        return eredmeny;
+    }
     if (szovegbol) {
         // Every pair's cells, the rows that vanish included: the text's own
         // header decides how the text is cut.
@@ -158,6 +211,108 @@ Tabla Epit(const JoinTerv& terv, const MenetSema& sema, Tarolas tarolas, MeretOr
 
 }  // namespace
 
+std::unique_ptr<SorForras> Relacio::Forras(int pozicio) {
+    KiirtSorok* sorok =
+        pozicio == tablakSzama - 1 && pozicio >= bemenetiTablak ? kiirt.get() : nullptr;
+    return std::unique_ptr<SorForras>(new SorForras(tablak.LekerdezRef(pozicio), bemenet, sorok));
+}
+
+void Relacio::Anyagiasit(int pozicio) {
+    Tabla& tabla = tablak.LekerdezRef(pozicio);
+    if (!tabla.Lusta()) return;
+    Tabla teli;
+    if (pozicio < bemenetiTablak) {
+        // The block again, from where it began in the input's copy.
+        BemenetBajtjai::Olvaso olvaso(bemenet, tabla.BlokkHelye());
+        Betolto betolto(&BemenetBajtjai::Olvaso::Darab, &olvaso, false);
+        betolto.BlokkElottAll();
+        betolto.KovetkezoTabla(teli);
+        if (!bemenet.Megvan()) AtmenetiHiba(EIO);
+    } else {
+        teli.SemaBeallit(tabla.getNev(), tabla.Attrib(), tabla.getTipus());
+        const int oszlopok = tabla.getOszlopokSzama();
+        const bool olvasott = Forras(pozicio)->Bejar([&](int, const auto& cellak) {
+            for (int o = 0; o < oszlopok; ++o) teli.ErtekFelvesz(o, cellak.Cella(o));
+            teli.SortLezar();
+        });
+        if (!olvasott) AtmenetiHiba(kiirt->Fajl().Hibakod());
+        kiirt.reset();
+    }
+    tabla = std::move(teli);
+}
+
+namespace {
+
+// What pairing A with B in memory takes beside their values: B's groups and
+// their hash table, A's first partners.
+std::uint64_t TervKoltseg(const Tabla& a, const Tabla& b) {
+    return std::uint64_t(b.getSorokSzama()) * 28 + std::uint64_t(a.getSorokSzama()) * 4 + 256;
+}
+
+}  // namespace
+
+void Relacio::KulsoMenetben(Tabla& a, int posA, const Tabla& b, int posB,
+                            std::unique_ptr<MenetSema> sema, std::uint64_t keret, bool utolso,
+                            bool elsoMenet, const std::string& nevA, const std::string& nevB,
+                            int menet) {
+    std::unique_ptr<SorForras> forrasA = Forras(posA);
+    std::unique_ptr<SorForras> forrasB = Forras(posB);
+    const int oszlopokA = a.getOszlopokSzama();
+    const int marado = sema->Marado();
+    const std::uint64_t bBajtok = posB == tablakSzama - 1 && kiirt && posB >= bemenetiTablak
+                                      ? kiirt->Fajl().Meret()
+                                      : b.CellakBajtjai();
+    std::unique_ptr<KulsoMenet> kulso(new KulsoMenet(*forrasA, *forrasB, *sema, b.getSorokSzama(),
+                                                     bBajtok, keret, oszlopokA + marado == 1));
+    if (!kulso->Elokeszit()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(a, b, azonosAttribok));
+    joinTablak.TorolElso();
+    joinTablak.TorolElso();
+    joinTablak.ElejereBetesz("result");
+    if (utolso) {
+        fuggo.reset(new FuggoEredmeny);
+        fuggo->sema = std::move(sema);
+        fuggo->forrasA = std::move(forrasA);
+        fuggo->forrasB = std::move(forrasB);
+        fuggo->kulso = std::move(kulso);
+        fuggo->oszlopokA = oszlopokA;
+        fuggo->a = &a;
+        fuggo->b = &b;
+        fuggoTorles = !elsoMenet;
+        return;
+    }
+    // The result's rows go into a file of their own.
+    std::unique_ptr<KiirtSorok> sorok(new KiirtSorok(oszlopokA + marado));
+    if (!sorok->Letrehoz()) AtmenetiHiba(sorok->Fajl().Hibakod());
+    const std::string menetNeve = MenetNeve(menet, nevA, nevB);
+    kulso->Futtat([&](const auto& cellakA, const auto& cellakB) {
+        using ACellak = std::remove_cv_t<std::remove_reference_t<decltype(cellakA)>>;
+        using BCellak = std::remove_cv_t<std::remove_reference_t<decltype(cellakB)>>;
+        if (sorok->Sorok() == INT_MAX) {
+            Vegzetes(NINCS_MEMORIA,
+                     "the result of " + menetNeve + " would have more than 2,147,483,647 rows");
+        }
+        if (!sorok->Sor(EredmenySor<ACellak, BCellak>{cellakA, cellakB, oszlopokA})) {
+            AtmenetiHiba(sorok->Fajl().Hibakod());
+        }
+    });
+    if (!sorok->Lezar()) AtmenetiHiba(sorok->Fajl().Hibakod());
+    kulso.reset();
+    forrasA.reset();
+    forrasB.reset();
+    const bool elozotAtvesz = !elsoMenet && posA == tablakSzama - 1 && posB != posA;
+    Tabla eredmeny;
+    eredmeny.EredmenySema(a, b, sema->MaradoB(), marado, elozotAtvesz ? &a : nullptr);
+    eredmeny.SorokMasutt(static_cast<int>(sorok->Sorok()));
+    if (elsoMenet) {
+        tablak.Betesz(std::move(eredmeny));
+        ++tablakSzama;
+    } else {
+        tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
+    }
+    kiirt = std::move(sorok);
+    eredmenySzovegbol = false;
+}
+
 void Relacio::Join() {
     const int nevekSzama = joinTablak.Elemszam();
     bool elsoMenet = true;
@@ -193,6 +348,35 @@ void Relacio::Join() {
             EredmenyTipus(posA, posB, posB);
         }
         const bool pontos = sema->Pontos(a, b);
+
+        // What the budget leaves beside the input tables held and the
+        // previous result. Whatever they take, a pass may take a sixteenth of
+        // it: a small one never fails for the input's size alone.
+        if (!bemenetSzamolva) {
+            tablak.Bejar([&](const Tabla& t) { bemenetKoltseg += t.Koltseg(); });
+            bemenetSzamolva = true;
+        }
+        const std::uint64_t keret = MemoriaKeret();
+        const std::uint64_t foglalt = bemenetKoltseg + elozoKoltseg;
+        std::uint64_t szabad = keret > foglalt ? keret - foglalt : 0;
+        if (szabad < keret / 16) szabad = keret / 16;
+        // Where the tables' values are not all held, or pairing them would not
+        // fit, A is read row by row against B held in parts. A header that
+        // does not read back needs its result's text, which only the pass in
+        // memory makes.
+        if (!pontos) {
+            // The text path, in memory whatever it takes: its text decides its rows.
+            Anyagiasit(posA);
+            Anyagiasit(posB);
+        } else if (a.Lusta() || b.Lusta() || TervKoltseg(a, b) > szabad) {
+            KulsoMenetben(a, posA, b, posB, std::move(sema), szabad, utolso, elsoMenet, nevA, nevB,
+                          menet);
+            if (utolso) return;
+            elozoKoltseg = 0;
+            elsoMenet = false;
+            continue;
+        }
+
         std::unique_ptr<JoinTerv> terv(new JoinTerv(a, b, *sema));
         if (!terv->VanPar()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(a, b, azonosAttribok));
 
@@ -202,20 +386,12 @@ void Relacio::Join() {
 
         if (utolso && pontos) {
             // The previous result stays until the pending one, which reads it, is done.
-            fuggo.reset(new FuggoEredmeny{std::move(sema), std::move(terv)});
+            fuggo.reset(new FuggoEredmeny);
+            fuggo->sema = std::move(sema);
+            fuggo->terv = std::move(terv);
             fuggoTorles = !elsoMenet;
             return;
         }
-        if (!bemenetSzamolva) {
-            tablak.Bejar([&](const Tabla& t) { bemenetKoltseg += t.Koltseg(); });
-            bemenetSzamolva = true;
-        }
-        const std::uint64_t keret = MemoriaKeret();
-        const std::uint64_t foglalt = bemenetKoltseg + elozoKoltseg;
-        // Whatever the input takes, a result may take a sixteenth of the
-        // budget: a small result never fails for the input's size alone.
-        std::uint64_t szabad = keret > foglalt ? keret - foglalt : 0;
-        if (szabad < keret / 16) szabad = keret / 16;
         MeretOr meretOr(szabad, MenetNeve(menet, nevA, nevB));
         // A result whose tables are input tables or such results is kept as
         // the rows it pairs: those tables stay for the whole run. One of more
@@ -232,8 +408,9 @@ void Relacio::Join() {
                                     : Tarolas::CELLAK;
         // The previous result, which the new one replaces, gives up its names.
         const bool elozotAtvesz = !elsoMenet && posA == tablakSzama - 1 && posB != posA;
-        Tabla eredmeny = Epit(*terv, *sema, tarolas, meretOr, elozotAtvesz ? &a : nullptr);
-        elozoKoltseg = meretOr.Osszes();
+        std::unique_ptr<KiirtSorok> sorok;
+        Tabla eredmeny = Epit(*terv, *sema, tarolas, meretOr, elozotAtvesz ? &a : nullptr, sorok);
+        elozoKoltseg = sorok ? 0 : meretOr.Osszes();
         terv.reset();
         // The new result takes the previous one's place at the end of tablak.
         if (elsoMenet) {
@@ -242,6 +419,7 @@ void Relacio::Join() {
         } else {
             tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
         }
+        kiirt = std::move(sorok);
         eredmenySzovegbol = tarolas == Tarolas::SZOVEG;
         elsoMenet = false;
     }
@@ -249,8 +427,26 @@ void Relacio::Join() {
 
 void Relacio::FuggotEpit() {
     if (!fuggo) return;
-    MeretOr meretOr(MemoriaKeret(), "the last join pass");
-    Tabla eredmeny = Epit(*fuggo->terv, *fuggo->sema, Tarolas::CELLAK, meretOr, nullptr);
+    Tabla eredmeny;
+    if (fuggo->kulso) {
+        // The rows of a pass made row by row, in memory after all: only a
+        // test asks for them.
+        const Tabla& a = *fuggo->a;
+        const int oszlopokA = fuggo->oszlopokA;
+        const int marado = fuggo->sema->Marado();
+        eredmeny.EredmenySema(a, *fuggo->b, fuggo->sema->MaradoB(), marado);
+        fuggo->kulso->Futtat([&](const auto& cellakA, const auto& cellakB) {
+            for (int o = 0; o < oszlopokA; ++o) eredmeny.EredmenyErtek(cellakA.Cella(o));
+            for (int k = 0; k < marado; ++k) eredmeny.EredmenyErtek(cellakB.Cella(k));
+            eredmeny.SortLezar();
+        });
+        eredmeny.EredmenySorokKesz();
+    } else {
+        MeretOr meretOr(MemoriaKeret(), "the last join pass");
+        std::unique_ptr<KiirtSorok> sorok;
+        eredmeny = Epit(*fuggo->terv, *fuggo->sema, Tarolas::CELLAK, meretOr, nullptr, sorok);
+        if (sorok) meretOr.NemFer();
+    }
     fuggo.reset();
     if (fuggoTorles) {
         tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
@@ -258,5 +454,6 @@ void Relacio::FuggotEpit() {
         tablak.Betesz(std::move(eredmeny));
         ++tablakSzama;
     }
+    kiirt.reset();
     eredmenySzovegbol = false;
 }

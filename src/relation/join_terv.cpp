@@ -5,6 +5,7 @@
 
 #include "containers/hasito.h"
 #include "rendszer/ketfele.h"
+#include "table/cellak.h"
 
 MenetSema::MenetSema(const Tabla& a, const Tabla& b) {
     const int oszlopokB = b.getOszlopokSzama();
@@ -40,36 +41,6 @@ bool MenetSema::Pontos(const Tabla& a, const Tabla& b) const {
 
 namespace {
 
-// The key of one row: its common cells, hashed, and in short form when the
-// key is a single cell of at most 7 bytes.
-struct Kulcs {
-    std::uint64_t hasito;
-    std::uint64_t rovid;
-};
-
-Kulcs SorKulcsa(const Tabla& t, int sor, const int* kozos, int kozosek, const Hasito& hasito) {
-    if (kozosek == 1) {
-        // A short key is hashed from its short form: no other key equals it.
-        const std::string_view cella = t.Ertek(sor, kozos[0]);
-        const std::uint64_t rovid = KulcsCsoportok::Rovid(cella.data(), cella.size());
-        if (rovid != KulcsCsoportok::NEM_ROVID) return {hasito.Rovid(rovid), rovid};
-    }
-    std::uint64_t h = hasito.Kezdet();
-    for (int k = 0; k < kozosek; ++k) {
-        const std::string_view cella = t.Ertek(sor, kozos[k]);
-        h = hasito.Resz(h, cella.data(), cella.size());
-    }
-    return {Hasito::Vege(h), KulcsCsoportok::NEM_ROVID};
-}
-
-bool KulcsEgyenlo(const Tabla& t, int sor, const int* kozos, const Tabla& u, int sorU,
-                  const int* kozosU, int kozosek) {
-    for (int k = 0; k < kozosek; ++k) {
-        if (!BajtraEgyenlo(t.Ertek(sor, kozos[k]), u.Ertek(sorU, kozosU[k]))) return false;
-    }
-    return true;
-}
-
 // Rows are keyed in batches: the keys of a batch are hashed first and their
 // slots fetched, so that the lookups that follow find them in the cache.
 constexpr int KOTEG_MERET = 64;
@@ -95,13 +66,14 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const MenetSema& sema)
     for (int vege = sorokB; vege > 0; vege -= KOTEG_MERET) {
         const int eleje = vege > KOTEG_MERET ? vege - KOTEG_MERET : 0;
         for (int i = 0; i < vege - eleje; ++i) {
-            koteg[i] = SorKulcsa(b, eleje + i, kozosB, kozosek, hasito);
+            koteg[i] = KulcsAdat(TablaCellak{b, eleje + i}, kozosB, kozosek, hasito);
             csoportok.Elohoz(koteg[i].hasito);
         }
         for (int i = vege - eleje - 1; i >= 0; --i) {
             const int sor = eleje + i;
             csoportok.Hozzaad(sor, koteg[i].hasito, koteg[i].rovid, [&](int masik) {
-                return KulcsEgyenlo(b, sor, kozosB, b, masik, kozosB, kozosek);
+                return KulcsEgyenlo(TablaCellak{b, sor}, kozosB, TablaCellak{b, masik}, kozosB,
+                                    kozosek);
             });
         }
     }
@@ -115,14 +87,15 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const MenetSema& sema)
         for (int eleje = int(tol); eleje < int(ig); eleje += KOTEG_MERET) {
             const int darab = int(ig) - eleje < KOTEG_MERET ? int(ig) - eleje : KOTEG_MERET;
             for (int i = 0; i < darab; ++i) {
-                sajat[i] = SorKulcsa(a, eleje + i, kozosA, kozosek, hasito);
+                sajat[i] = KulcsAdat(TablaCellak{a, eleje + i}, kozosA, kozosek, hasito);
                 csoportok.Elohoz(sajat[i].hasito);
             }
             for (int i = 0; i < darab; ++i) {
                 const int sor = eleje + i;
                 bool egyetlen = false;
                 auto egyenlo = [&](int sorB) {
-                    return KulcsEgyenlo(a, sor, kozosA, b, sorB, kozosB, kozosek);
+                    return KulcsEgyenlo(TablaCellak{a, sor}, kozosA, TablaCellak{b, sorB}, kozosB,
+                                        kozosek);
                 };
                 const int csoport =
                     csoportok.Csoport(sajat[i].hasito, sajat[i].rovid, egyenlo, egyetlen);

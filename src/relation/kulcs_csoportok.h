@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "containers/hasito.h"
 #include "containers/nagy_tomb.h"
 #include "containers/rovid_futam.h"
 
@@ -96,6 +97,41 @@ inline bool BajtraEgyenlo(std::string_view x, std::string_view y) {
     if (n != y.size()) return false;
     if (n > 16) return std::memcmp(x.data(), y.data(), n) == 0;
     return RovidEgyenlo(x.data(), y.data(), n);
+}
+
+// The key of a row: the hash of its common cells, and their short form
+// where the key is a single cell of at most 7 bytes (else NEM_ROVID).
+struct Kulcs {
+    std::uint64_t hasito;
+    std::uint64_t rovid;
+};
+
+// The key of the row `cellak` (anything with Cella(o)) on its columns
+// kozos[0], ..., kozos[kozosek - 1].
+template <typename Cellak>
+Kulcs KulcsAdat(const Cellak& cellak, const int* kozos, int kozosek, const Hasito& hasito) {
+    if (kozosek == 1) {
+        // A short key is hashed from its short form: no other key equals it.
+        const std::string_view cella = cellak.Cella(kozos[0]);
+        const std::uint64_t rovid = KulcsCsoportok::Rovid(cella.data(), cella.size());
+        if (rovid != KulcsCsoportok::NEM_ROVID) return {hasito.Rovid(rovid), rovid};
+    }
+    std::uint64_t h = hasito.Kezdet();
+    for (int k = 0; k < kozosek; ++k) {
+        const std::string_view cella = cellak.Cella(kozos[k]);
+        h = hasito.Resz(h, cella.data(), cella.size());
+    }
+    return {Hasito::Vege(h), KulcsCsoportok::NEM_ROVID};
+}
+
+// True iff the two rows' keys are equal byte for byte.
+template <typename Cellak1, typename Cellak2>
+bool KulcsEgyenlo(const Cellak1& x, const int* kozosX, const Cellak2& y, const int* kozosY,
+                  int kozosek) {
+    for (int k = 0; k < kozosek; ++k) {
+        if (!BajtraEgyenlo(x.Cella(kozosX[k]), y.Cella(kozosY[k]))) return false;
+    }
+    return true;
 }
 
 // ---- Implementation details follow ----

@@ -7,8 +7,10 @@
 #include "relation/eredmeny_iro.h"
 #include "relation/hiba_reszletek.h"
 #include "relation/uzenetek.h"
+#include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/kimeneti_fajl.h"
+#include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
 
 namespace {
@@ -28,6 +30,7 @@ struct MasoltBemenet {
 bool MasolvaOlvas(void* forras, const char** eleje, std::size_t* hossz) {
     MasoltBemenet& bemenet = *static_cast<MasoltBemenet*>(forras);
     const bool van = BemenetiFajl::Darab(bemenet.fajl, eleje, hossz);
+    if (bemenet.bajtok->SajatHibas()) AtmenetiHiba(bemenet.bajtok->Sajat()->Hibakod());
     if (van && bemenet.fajl->IsmertVegenTul()) KimenetIrasiHiba(*bemenet.bajtok->Masolat());
     return van;
 }
@@ -58,9 +61,18 @@ void Relacio::Betolt(BemenetiFajl& fajl) {
         }
         Vegzetes(HELYTELEN_JOIN, JoinFejlecHibaja(betolto));
     }
+    // The tables hold their values while those take at most half the budget
+    // in all; past that, a table whose input's copy lies in a file drops
+    // them, to read them again from there.
+    const std::uint64_t keret = MemoriaKeret() / 2;
+    std::uint64_t foglalt = 0;
+    auto lustaLehet = [](void* bajtok) { return static_cast<BemenetBajtjai*>(bajtok)->Fajlban(); };
     while (true) {
         Tabla tabla;
-        if (!betolto.KovetkezoTabla(tabla)) break;
+        TablaEpito epito(tabla, keret > foglalt ? keret - foglalt : 0, lustaLehet, &bemenet);
+        if (!betolto.KovetkezoTabla(epito)) break;
+        if (tabla.Lusta()) tabla.BlokkHelyetBeallit(betolto.BlokkHelye());
+        foglalt += tabla.Koltseg();
         tablak.Betesz(std::move(tabla));
         ++tablakSzama;
     }
@@ -68,6 +80,7 @@ void Relacio::Betolt(BemenetiFajl& fajl) {
         Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot read the input file \"" + fajl.Nev() +
                                           "\": " + RendszerOka(fajl.Hibakod()));
     }
+    if (!bemenet.Lezar()) AtmenetiHiba(bemenet.Sajat()->Hibakod());
     bemenetiTablak = tablakSzama;
     ellenorzott.reset(new bool[std::size_t(bemenetiTablak) + 1]());
     int i = 0;
@@ -94,12 +107,20 @@ void Relacio::Ellenoriz(int pozicio, bool semaIs) {
 
 void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev) {
     (void)bemenetNev;  // the input's bytes were kept: it is not read again
-    const Tabla* utolso = nullptr;
-    if (!fuggo && tablakSzama > 0) {
-        Ellenoriz(tablakSzama - 1, false);
-        utolso = &tablak.LekerdezRef(tablakSzama - 1);
+    const int utolso = tablakSzama - 1;
+    if (!fuggo && utolso >= 0) Ellenoriz(utolso, false);
+    EredmenyIro iro(kimenetNev, bemenet);
+    if (fuggo) {
+        iro.Fejlec(FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok));
+        if (fuggo->kulso) {
+            iro.KulsotIr(*fuggo->kulso, fuggo->oszlopokA, fuggo->sema->Marado());
+        } else {
+            iro.TervetIr(*fuggo->terv);
+        }
+    } else if (utolso >= 0) {
+        const Tabla& tabla = tablak.LekerdezRef(utolso);
+        iro.Fejlec(FejlecSzoveg(tabla.getNev(), tabla.Attrib(), tabla.getTipus()));
+        iro.TablatIr(*Forras(utolso), tabla.getOszlopokSzama());
     }
-    const std::string fejlec =
-        fuggo ? FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok) : std::string();
-    EredmenytIr(kimenetNev, bemenet, fejlec, fuggo ? fuggo->terv.get() : nullptr, utolso);
+    iro.Lezar();
 }

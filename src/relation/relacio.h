@@ -7,6 +7,8 @@
 #include "containers/lista.h"
 #include "containers/szoveg_index.h"
 #include "relation/join_terv.h"
+#include "relation/kulso_menet.h"
+#include "relation/sor_forras.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "table/tabla.h"
 
@@ -14,10 +16,17 @@ class BemenetiFajl;
 class KimenetiFajl;
 
 // The last join pass while its rows are not produced yet: the writer streams
-// them to the output without storing them.
+// them to the output without storing them. Either its plan in memory, or
+// the pass that reads A row by row from its sources.
 struct FuggoEredmeny {
     std::unique_ptr<MenetSema> sema;
     std::unique_ptr<JoinTerv> terv;  // reads `sema`
+    std::unique_ptr<SorForras> forrasA;
+    std::unique_ptr<SorForras> forrasB;
+    std::unique_ptr<KulsoMenet> kulso;  // reads the sources and `sema`
+    int oszlopokA = 0;
+    const Tabla* a = nullptr;  // the pass's tables
+    const Tabla* b = nullptr;
 };
 
 // Relacio is the workspace of one run, in phases: loading (the constructor)
@@ -95,6 +104,16 @@ class Relacio {
     void Ellenoriz(int pozicio, bool semaIs);
     // The block an input table was read from, -1 for a result.
     int Blokkja(int pozicio) const { return pozicio < bemenetiTablak ? pozicio : -1; }
+    // The rows of the table at `pozicio`, wherever they are.
+    std::unique_ptr<SorForras> Forras(int pozicio);
+    // Makes the table at `pozicio` hold its values again, read from where
+    // they are (for the pass in memory that the text path needs).
+    void Anyagiasit(int pozicio);
+    // The pass of `a` with `b` as KulsoMenet makes it; false when it has no
+    // row (then it is left pending when `utolso`, else stored in a file).
+    void KulsoMenetben(Tabla& a, int posA, const Tabla& b, int posB,
+                       std::unique_ptr<MenetSema> sema, std::uint64_t keret, bool utolso,
+                       bool elsoMenet, const std::string& nevA, const std::string& nevB, int menet);
 
     // The input's bytes.
     BemenetBajtjai bemenet;
@@ -117,6 +136,9 @@ class Relacio {
     // The result at the end of tablak was parsed from its text, so it is
     // checked as an input table is.
     bool eredmenySzovegbol = false;
+    // The rows of the result at the end of tablak, where they did not fit in
+    // memory (the table is Lusta).
+    std::unique_ptr<KiirtSorok> kiirt;
 };
 
 #endif  // NATJOIN_RELATION_RELACIO_H_

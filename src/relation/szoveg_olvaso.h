@@ -2,6 +2,7 @@
 #define NATJOIN_RELATION_SZOVEG_OLVASO_H_
 
 #include <cstddef>
+#include <cstdint>
 
 // Hands out the bytes of a source piece by piece: sets `*eleje` and
 // `*hossz` to the next piece and returns true, or returns false at the end.
@@ -33,6 +34,7 @@ class SzovegOlvaso {
         const unsigned char c = static_cast<unsigned char>(*poz++);
         if (c == '\r' && szovegMod && (poz != vege || Tolt()) && *poz == '\n') {
             ++poz;
+            ++elhagyott;
             return '\n';
         }
         return c;
@@ -51,14 +53,18 @@ class SzovegOlvaso {
     void Atlep(const char* hol) { poz = hol; }
 
     // How many bytes have been taken so far.
-    std::size_t Olvasott() const {
-        return korabbiDarabok + static_cast<std::size_t>(poz - darabEleje);
+    std::uint64_t Olvasott() const {
+        return korabbiDarabok + static_cast<std::uint64_t>(poz - darabEleje);
     }
+    // How many characters have been taken so far: the bytes, less the CR of
+    // every CR LF read as one line feed; where the next character stands in
+    // the input as text mode reads it.
+    std::uint64_t Karakterek() const { return Olvasott() - elhagyott; }
 
   private:
     bool Tolt() {
         if (tolto == nullptr) return false;
-        korabbiDarabok += static_cast<std::size_t>(vege - darabEleje);
+        korabbiDarabok += static_cast<std::uint64_t>(vege - darabEleje);
         const char* eleje = nullptr;
         std::size_t hossz = 0;
         while (hossz == 0) {
@@ -75,7 +81,8 @@ class SzovegOlvaso {
     const char* poz = nullptr;
     const char* vege = nullptr;
     const char* darabEleje = nullptr;
-    std::size_t korabbiDarabok = 0;
+    std::uint64_t korabbiDarabok = 0;
+    std::uint64_t elhagyott = 0;  // CRs dropped before a line feed
     DarabForras tolto = nullptr;
     void* forras = nullptr;
     bool szovegMod = true;

@@ -18,6 +18,7 @@ namespace {
 
 std::string mappa = "./";
 int sorszam = 0;
+long long letrehozott = 0;
 
 }  // namespace
 
@@ -34,9 +35,12 @@ void AtmenetiMappaBeallit(const std::string& kimenetNev) {
     const std::size_t per = kimenetNev.rfind('/');
 #endif
     mappa = per == std::string::npos ? std::string("./") : kimenetNev.substr(0, per + 1);
+    if (mappa.compare(0, 5, "/dev/") == 0 || mappa.compare(0, 6, "/proc/") == 0) mappa = "/tmp/";
 }
 
 const std::string& AtmenetiMappa() { return mappa; }
+
+long long AtmenetiFajlokSzama() { return letrehozott; }
 
 AtmenetiFajl::~AtmenetiFajl() {
 #ifndef _WIN32
@@ -50,7 +54,7 @@ bool AtmenetiFajl::Letrehoz() {
     hibakod = ENOSYS;
     return false;
 #else
-    pufferAdat.reset(new char[PUFFER]);
+    pufferAdat.reset(new char[pufferMeret]);
     const std::string elotag = mappa + "spill.natjoin-tmp-" + std::to_string(getpid()) + "-";
     for (int probalkozas = 0; probalkozas < 1000; ++probalkozas) {
         const std::string nev = elotag + std::to_string(sorszam++);
@@ -58,6 +62,7 @@ bool AtmenetiFajl::Letrehoz() {
         if (leiro >= 0) {
             // Nameless from now on: nothing is left of it whatever ends the run.
             unlink(nev.c_str());
+            ++letrehozott;
             return true;
         }
         if (errno != EEXIST) break;
@@ -100,7 +105,7 @@ bool AtmenetiFajl::Urit() {
 
 bool AtmenetiFajl::IrNagy(const char* adat, std::size_t hossz) {
     if (!Urit()) return false;
-    if (hossz >= PUFFER) return Kiir(adat, hossz);
+    if (hossz >= pufferMeret) return Kiir(adat, hossz);
     std::memcpy(pufferAdat.get(), adat, hossz);
     puffer = hossz;
     return !hibas;
@@ -122,8 +127,9 @@ long long AtmenetiFajl::Olvas(std::uint64_t honnan, void* cel, std::size_t hossz
 #endif
 }
 
-AtmenetiOlvaso::AtmenetiOlvaso(AtmenetiFajl& fajl, std::uint64_t honnan, std::uint64_t vege)
-    : fajl(fajl), honnan(honnan), vege(vege), puffer(new char[PUFFER]) {}
+AtmenetiOlvaso::AtmenetiOlvaso(AtmenetiFajl& fajl, std::uint64_t honnan, std::uint64_t vege,
+                               std::size_t puffer)
+    : fajl(fajl), honnan(honnan), vege(vege), meret(puffer), puffer(new char[puffer]) {}
 
 bool AtmenetiOlvaso::Tolt(std::size_t kell) {
     // What is left of the buffer moves to its start; the rest is read after it.
@@ -132,7 +138,7 @@ bool AtmenetiOlvaso::Tolt(std::size_t kell) {
     poz = 0;
     meddig = maradt;
     while (meddig < kell && honnan < vege) {
-        std::size_t darab = PUFFER - meddig;
+        std::size_t darab = meret - meddig;
         if (darab > vege - honnan) darab = static_cast<std::size_t>(vege - honnan);
         const long long kapott = fajl.Olvas(honnan, puffer.get() + meddig, darab);
         if (kapott <= 0) return false;

@@ -14,7 +14,8 @@
 // Bytes are appended through a buffer and read back from any place.
 class AtmenetiFajl {
   public:
-    AtmenetiFajl() = default;
+    // Appends through a buffer of `puffer` bytes.
+    explicit AtmenetiFajl(std::size_t puffer = PUFFER) : pufferMeret(puffer) {}
     AtmenetiFajl(const AtmenetiFajl&) = delete;
     AtmenetiFajl& operator=(const AtmenetiFajl&) = delete;
     ~AtmenetiFajl();
@@ -24,7 +25,7 @@ class AtmenetiFajl {
     // Appends bytes. False on a write error (the disk is full, a file-size
     // limit); every write after one that failed fails too.
     bool Ir(const void* adat, std::size_t hossz) {
-        if (hossz <= PUFFER - puffer) {
+        if (hossz <= pufferMeret - puffer) {
             std::memcpy(pufferAdat.get() + puffer, adat, hossz);
             puffer += hossz;
             return !hibas;
@@ -42,8 +43,9 @@ class AtmenetiFajl {
     // The system's error number of the failed step.
     int Hibakod() const { return hibakod; }
 
-  private:
     static constexpr std::size_t PUFFER = std::size_t(1) << 18;
+
+  private:
     bool IrNagy(const char* adat, std::size_t hossz);
     bool Kiir(const char* adat, std::size_t hossz);
 
@@ -51,24 +53,31 @@ class AtmenetiFajl {
     int hibakod = 0;
     bool hibas = false;
     std::uint64_t kiirt = 0;
-    std::size_t puffer = 0;
+    const std::size_t pufferMeret;
+    std::size_t puffer = 0;  // bytes in the buffer
     std::unique_ptr<char[]> pufferAdat;
 };
+
+// How many temporary files the run has made so far (the tests ask).
+long long AtmenetiFajlokSzama();
 
 // Reads a temporary file from a place on, through a buffer of its own.
 class AtmenetiOlvaso {
   public:
+    // Reads bytes `honnan` to `vege` through a buffer of `puffer` bytes.
     // REQUIRES: `fajl` outlives the reader and is not written meanwhile.
-    AtmenetiOlvaso(AtmenetiFajl& fajl, std::uint64_t honnan, std::uint64_t vege);
+    AtmenetiOlvaso(AtmenetiFajl& fajl, std::uint64_t honnan, std::uint64_t vege,
+                   std::size_t puffer = PUFFER);
     AtmenetiOlvaso(const AtmenetiOlvaso&) = delete;
     AtmenetiOlvaso& operator=(const AtmenetiOlvaso&) = delete;
 
     // Copies the next `hossz` bytes to `cel`; false at the end or on a read error.
     bool Olvas(void* cel, std::size_t hossz);
-    // The next `hossz` bytes in place, valid until the next call; nullptr as Olvas.
-    // REQUIRES: hossz <= PUFFER.
+    // The next `hossz` bytes in place, valid until the next call; nullptr as
+    // Olvas. REQUIRES: hossz <= Puffer().
     const char* Helyben(std::size_t hossz);
     bool Vege() const { return poz == meddig && honnan == vege; }
+    std::size_t Puffer() const { return meret; }
 
     static constexpr std::size_t PUFFER = std::size_t(1) << 18;
 
@@ -78,13 +87,15 @@ class AtmenetiOlvaso {
     AtmenetiFajl& fajl;
     std::uint64_t honnan;  // the next byte of the file not in the buffer
     std::uint64_t vege;
+    std::size_t meret;
     std::unique_ptr<char[]> puffer;
     std::size_t poz = 0;
     std::size_t meddig = 0;
 };
 
 // The folder the temporary files go into: $TMPDIR when it is set, else the
-// folder of `kimenetNev`.
+// folder of `kimenetNev` (/tmp for an output in /dev or /proc, where
+// natjoin makes no file).
 void AtmenetiMappaBeallit(const std::string& kimenetNev);
 const std::string& AtmenetiMappa();
 

@@ -1,23 +1,68 @@
 #include "rendszer/bemenet_bajtjai.h"
 
 #include "rendszer/kimeneti_fajl.h"
+#include "rendszer/memoria.h"
 
-bool BemenetBajtjai::Megvan() const { return masolat == nullptr || !masolat->Hibas(); }
+std::uint64_t BemenetBajtjai::HozzaadMemoriaig() {
+    const std::uint64_t hatar = MemoriaKeret() / 8;
+    return hatar < 4096 ? 4096 : hatar;
+}
+
+bool BemenetBajtjai::Hozzaad(const char* adat, std::size_t darab) {
+    hossz += darab;
+    if (masolat != nullptr) return masolat->Ir(adat, darab);
+    if (sajat != nullptr) {
+        if (sajat->Ir(adat, darab)) return true;
+        sajatHibas = true;
+        return false;
+    }
+    tar.Hozzaad(adat, darab);
+    if (sajatNemLehet || tar.Hossz() <= HozzaadMemoriaig()) return true;
+    // Too much to hold: the bytes so far move into a file of the run's own.
+    std::unique_ptr<AtmenetiFajl> fajl(new AtmenetiFajl);
+    if (!fajl->Letrehoz()) {
+        sajatNemLehet = true;  // they stay in memory, as on Windows
+        return true;
+    }
+    sajat = std::move(fajl);
+    const bool jo = sajat->Ir(tar.Adat(), tar.Hossz());
+    tar = BajtTar();
+    if (!jo) sajatHibas = true;
+    return jo;
+}
+
+bool BemenetBajtjai::Lezar() {
+    if (sajat == nullptr) return true;
+    if (sajat->Urit()) return true;
+    sajatHibas = true;
+    return false;
+}
+
+bool BemenetBajtjai::Megvan() const {
+    if (masolat != nullptr) return !masolat->Hibas();
+    return !sajatHibas;
+}
 
 bool BemenetBajtjai::Olvaso::Darab(void* forras, const char** eleje, std::size_t* hossz) {
     Olvaso& o = *static_cast<Olvaso*>(forras);
-    if (o.bajtok.masolat == nullptr) {
+    const BemenetBajtjai& b = o.bajtok;
+    if (!b.Fajlban()) {
         // Held in memory: one piece, all of it.
-        const BajtTar& tar = o.bajtok.tar;
-        if (o.honnan >= tar.Hossz()) return false;
-        *eleje = tar.Adat() + o.honnan;
-        *hossz = tar.Hossz() - o.honnan;
-        o.honnan = tar.Hossz();
+        if (o.honnan >= b.tar.Hossz()) return false;
+        *eleje = b.tar.Adat() + o.honnan;
+        *hossz = b.tar.Hossz() - std::size_t(o.honnan);
+        o.honnan = b.tar.Hossz();
         return true;
     }
     constexpr std::size_t DARAB = std::size_t(1) << 16;
     if (!o.puffer) o.puffer.reset(new char[DARAB]);
-    const long long kapott = o.bajtok.masolat->Visszaolvas(o.honnan, o.puffer.get(), DARAB);
+    long long kapott;
+    if (b.masolat != nullptr) {
+        kapott = b.masolat->Visszaolvas(o.honnan, o.puffer.get(), DARAB);
+    } else {
+        if (!b.sajat->Urit()) return false;
+        kapott = b.sajat->Olvas(o.honnan, o.puffer.get(), DARAB);
+    }
     if (kapott <= 0) return false;
     *eleje = o.puffer.get();
     *hossz = static_cast<std::size_t>(kapott);

@@ -160,13 +160,10 @@ bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
 
 void BemenetiFajl::Masol(const char* adat, std::size_t hossz) {
     if (masolat == nullptr || hossz == 0) return;
-    KimenetiFajl* fajl = masolat->Masolat();
-    if (fajl == nullptr) {
-        masolat->Tar().Hozzaad(adat, hossz);
-        return;
-    }
-    if (fajl->Ir(adat, hossz)) return;
+    if (masolat->Hozzaad(adat, hossz)) return;
+    const bool kimenetHibas = masolat->Masolat() != nullptr;
     masolat = nullptr;
+    if (!kimenetHibas) return;  // the run's own file: the loader ends the run
     masolatHibas = true;
     const unsigned long long meret = RendesMeret(leiro);
     ismertVeg = meret > olvasott ? meret : olvasott;

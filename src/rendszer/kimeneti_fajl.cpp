@@ -268,7 +268,7 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     return true;
 }
 
-long long KimenetiFajl::Visszaolvas(std::size_t honnan, char* cel, std::size_t hossz) {
+long long KimenetiFajl::Visszaolvas(std::uint64_t honnan, char* cel, std::size_t hossz) {
 #ifdef _WIN32
     (void)honnan;
     (void)cel;

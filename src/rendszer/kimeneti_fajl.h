@@ -2,6 +2,7 @@
 #define NATJOIN_RENDSZER_KIMENETI_FAJL_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The output file, replaced only when it is complete. Where the name is a
@@ -44,7 +45,7 @@ class KimenetiFajl {
     // Reads back up to `hossz` bytes of what was written, from byte `honnan`
     // of the file: how many, 0 at the end, -1 on an error (also once a write
     // failed). Not on Windows, where the file is in text mode.
-    long long Visszaolvas(std::size_t honnan, char* cel, std::size_t hossz);
+    long long Visszaolvas(std::uint64_t honnan, char* cel, std::size_t hossz);
     // Closes the file and puts it in place. False when that fails, or a
     // write failed before; the temporary file is then gone.
     bool Lezar();

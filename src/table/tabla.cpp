@@ -15,7 +15,11 @@ Tabla::Tabla(const Tabla& masik)
       ertekek(masik.ertekek),
       sorokSzama(masik.sorokSzama),
       nev(masik.nev),
-      teljes(masik.teljes) {
+      teljes(masik.teljes),
+      lusta(masik.lusta),
+      lustaErtekek(masik.lustaErtekek),
+      lustaBajtok(masik.lustaBajtok),
+      blokkHelye(masik.blokkHelye) {
     try {
         SemaKesz();
         for (int o = 0; o < oszlopokSzama; ++o) oszlopok[o].szamDarab = masik.oszlopok[o].szamDarab;
@@ -58,12 +62,17 @@ Tabla& Tabla::operator=(Tabla&& masik) noexcept {
     sorokSzama = masik.sorokSzama;
     nev = std::move(masik.nev);
     teljes = masik.teljes;
+    lusta = masik.lusta;
+    lustaErtekek = masik.lustaErtekek;
+    lustaBajtok = masik.lustaBajtok;
+    blokkHelye = masik.blokkHelye;
     melyseg = masik.melyseg;
     masik.oszlopok = nullptr;
     masik.oszlopHely = 0;
     masik.valasztottak = nullptr;
     masik.oszlopokSzama = masik.sorokSzama = 0;
-    masik.teljes = false;
+    masik.teljes = masik.lusta = false;
+    masik.lustaErtekek = masik.lustaBajtok = 0;
     masik.melyseg = FejlecMelyseg();
     return *this;
 }
@@ -107,7 +116,7 @@ void Tabla::SemaKesz() {
 
 void Tabla::ErtekekKesz() {
     ertekek.Zsugorit();
-    if (parok || valasztottak != nullptr) return;
+    if (parok || lusta || valasztottak != nullptr) return;
     for (int o = 0; o < oszlopokSzama; ++o) {
         const int valasztott = ValasztottDarab(o);
         const int ertekei = OszlopErtekei(o);
@@ -198,6 +207,21 @@ void Tabla::SorMasol(const Tabla& a, int sor) {
         return;
     }
     ertekek.Hozzafuz(a.ertekek, std::size_t(sor) * std::size_t(oszlopokA), std::size_t(oszlopokA));
+}
+
+void Tabla::SorokMasutt(int sorok) {
+    sorokSzama = sorok;
+    lusta = true;
+    lustaErtekek = std::uint64_t(sorok) * std::uint64_t(oszlopokSzama);
+    EredmenySorokKesz();
+}
+
+std::uint64_t Tabla::CellakBajtjai() const {
+    if (lusta) return lustaBajtok;
+    if (!parok) return ertekek.Hossz();
+    std::uint64_t bajtok = 0;
+    for (int sor = 0; sor < sorokSzama; ++sor) bajtok += SorBajtjai(sor);
+    return bajtok;
 }
 
 void Tabla::EredmenySorokKesz() {

@@ -2,6 +2,7 @@
 #define NATJOIN_TABLE_TABLA_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -144,6 +145,18 @@ class Tabla {
     std::size_t Koltseg() const {
         return ertekek.Koltseg() + (parok ? parok->Koltseg(sorokSzama) : 0);
     }
+    // True iff the table's values are not held: the input they came from was
+    // too large for them, and they are read again from its copy when they are
+    // needed (the cells cannot be asked for; everything else can). Its block
+    // began at BlokkHelye in the copy.
+    bool Lusta() const { return lusta; }
+    std::uint64_t BlokkHelye() const { return blokkHelye; }
+    void BlokkHelyetBeallit(std::uint64_t hely) { blokkHelye = hely; }
+    // For a result with EredmenySema whose `sorok` rows went elsewhere: it
+    // holds none of them (Lusta), its columns sound as a result's are.
+    void SorokMasutt(int sorok);
+    // How many bytes the table's cells take, held or not.
+    std::uint64_t CellakBajtjai() const;
     // True iff the table holds pairs of rows of other tables.
     bool Parokbol() const { return parok != nullptr; }
     // How many tables' rows a row of this table stands for (1 unless Parokbol).
@@ -191,6 +204,10 @@ class Tabla {
     int sorokSzama = 0;
     std::string nev;
     bool teljes = false;
+    bool lusta = false;
+    std::uint64_t lustaErtekek = 0;  // the values filed, where they are not held
+    std::uint64_t lustaBajtok = 0;   // and their bytes
+    std::uint64_t blokkHelye = 0;
     FejlecMelyseg melyseg;
     // The last position of every attribute name, for a table of more than
     // KIS_TABLA columns.

@@ -2,6 +2,7 @@
 #define NATJOIN_TABLE_TABLA_EPITO_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <utility>
 
@@ -13,8 +14,17 @@
 // loader that reads a block as it comes both build tables through it.
 class TablaEpito {
   public:
+    // Tells whether a table whose values pass its share may stop holding them
+    // (they can be read again from where they stand).
+    using LustaLehet = bool (*)(void* adat);
+
     // REQUIRES: `tabla` is fresh from Tabla() and outlives the builder.
     explicit TablaEpito(Tabla& tabla) : tabla(tabla) {}
+    // The same, holding the values only while they take at most `keret`
+    // bytes: past that, where `lustaLehet(adat)` allows, the table drops them
+    // and only counts what it reads (Tabla::Lusta).
+    TablaEpito(Tabla& tabla, std::uint64_t keret, LustaLehet lustaLehet, void* adat)
+        : tabla(tabla), keret(keret), lustaLehet(lustaLehet), adat(adat) {}
     TablaEpito(const TablaEpito&) = delete;
     TablaEpito& operator=(const TablaEpito&) = delete;
 
@@ -28,24 +38,52 @@ class TablaEpito {
         tabla.ertekek.Foglal(0, 0);
     }
     void ErtekKezdet(int) {}
-    void ErtekBajt(char c) { tabla.ertekek.Bajt(c); }
-    void ErtekBajtok(const char* adat, std::size_t hossz) { tabla.ertekek.Bajtok(adat, hossz); }
+    void ErtekBajt(char c) {
+        if (tabla.lusta) {
+            ++tabla.lustaBajtok;
+        } else {
+            tabla.ertekek.Bajt(c);
+        }
+    }
+    void ErtekBajtok(const char* adat, std::size_t hossz) {
+        if (tabla.lusta) {
+            tabla.lustaBajtok += hossz;
+        } else {
+            tabla.ertekek.Bajtok(adat, hossz);
+        }
+    }
     void Idezet(bool) {}
     void ErtekVege(int oszlop, bool idezett) {
-        tabla.ertekek.ErtekVege();
+        if (tabla.lusta) {
+            ++tabla.lustaErtekek;
+        } else {
+            tabla.ertekek.ErtekVege();
+        }
         if (!idezett) ++tabla.oszlopok[oszlop].szamDarab;
     }
-    void SorVege() { tabla.SortLezar(); }
+    void SorVege() {
+        tabla.SortLezar();
+        if (!tabla.lusta && tabla.ertekek.Koltseg() > keret && lustaLehet != nullptr &&
+            lustaLehet(adat)) {
+            tabla.lustaErtekek = tabla.ertekek.Darab();
+            tabla.lustaBajtok = tabla.ertekek.Hossz();
+            tabla.ertekek = TablaErtekek();
+            tabla.lusta = true;
+        }
+    }
     void Kesz() { tabla.teljes = true; }
     void Vege(bool teljes) {
         // A header cut short still gets its columns; a value begun is not filed.
         if (tabla.oszlopok == nullptr) tabla.SemaKesz();
-        if (!teljes) tabla.ertekek.Elvet();
+        if (!teljes && !tabla.lusta) tabla.ertekek.Elvet();
         tabla.ErtekekKesz();
     }
 
   private:
     Tabla& tabla;
+    const std::uint64_t keret = ~std::uint64_t(0);
+    const LustaLehet lustaLehet = nullptr;
+    void* const adat = nullptr;
 };
 
 #endif  // NATJOIN_TABLE_TABLA_EPITO_H_

@@ -37,8 +37,9 @@ class TablaErtekek {
     // Drops the bytes of a value begun and not ended.
     void Elvet() { bajtok.Levag(Darab() == 0 ? 0 : vegek[Darab()]); }
 
-    // How many values are filed.
+    // How many values are filed, and how many bytes they take.
     std::size_t Darab() const { return vegek.Ertekek(); }
+    std::size_t Hossz() const { return Darab() == 0 ? 0 : vegek[Darab()]; }
     // Value `k` in the order filed. REQUIRES: k < Darab().
     std::string_view Ertek(std::size_t k) const {
         const std::size_t kezdet = vegek[k];

@@ -6,9 +6,9 @@
 
 int Tabla::OszlopErtekei(int oszlop) const {
     if (parok) return sorokSzama;
-    const std::size_t reszleges =
-        ertekek.Darab() - std::size_t(sorokSzama) * std::size_t(oszlopokSzama);
-    return sorokSzama + (std::size_t(oszlop) < reszleges ? 1 : 0);
+    const std::uint64_t reszleges = (lusta ? lustaErtekek : std::uint64_t(ertekek.Darab())) -
+                                    std::uint64_t(sorokSzama) * std::uint64_t(oszlopokSzama);
+    return sorokSzama + (std::uint64_t(oszlop) < reszleges ? 1 : 0);
 }
 
 std::string Tabla::getAttrib() const {

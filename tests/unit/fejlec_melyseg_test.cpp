@@ -43,13 +43,16 @@ TEST(FejlecMelysegTest, Cases) {
         bool vart;
     };
     const Eset esetek[] = {
-        {{"int", "char(20)"}, true}, {{"char(5", "int)"}, true},  // a type's "(" closed by a later
-                                                                  // type's ")"
-        {{"char(5", "int"}, false},                               // the header never closes
-        {{"int)", "int"}, false},                                 // it closes inside the first type
-        {{")x", "int"}, true},  // a type's first character never counts
-        {{"int", ""}, false},   // an empty last type takes the ")" as its first character
-        {{"", "int"}, true},         {{"int "}, true},           {{}, false},
+        {{"int", "char(20)"}, true},
+        {{"char(5", "int)"}, true},  // a type's "(" closed by a later
+                                     // type's ")"
+        {{"char(5", "int"}, false},  // the header never closes
+        {{"int)", "int"}, false},    // it closes inside the first type
+        {{")x", "int"}, true},       // a type's first character never counts
+        {{"int", ""}, false},        // an empty last type takes the ")" as its first character
+        {{"", "int"}, true},
+        {{"int "}, true},
+        {{}, false},
     };
     for (const Eset& eset : esetek) {
         EXPECT_EQ(Melysegbol(eset.tipusok), eset.vart) << ::testing::PrintToString(eset.tipusok);

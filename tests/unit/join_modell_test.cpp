@@ -14,6 +14,8 @@
 
 #include "relation/futas.h"
 #include "relation/uzenetek.h"
+#include "rendszer/atmeneti_fajl.h"
+#include "rendszer/memoria.h"
 #include "segito.h"
 
 namespace {
@@ -230,6 +232,22 @@ std::string VeletlenBemenet(std::mt19937& rng) {
     return fejlec + ")\n" + blokkok;
 }
 
+// The output of a whole run, or its message.
+std::string FuttatasKimenete(const std::string& bemenet) {
+    const std::string be = ::testing::TempDir() + "natjoin_modell_be.txt";
+    const std::string ki = ::testing::TempDir() + "natjoin_modell_ki.txt";
+    std::ofstream(be, std::ios::binary) << bemenet;
+    std::remove(ki.c_str());
+    const std::string uzenet = VegzetesUzenete([&] { Futtat(be, ki, false); });
+    return uzenet == NINCS_HIBA ? Beolvas(ki) : uzenet;
+}
+
+// Sets the memory budget while it lives.
+struct Keret {
+    explicit Keret(std::uint64_t bajt) { MemoriaKeretetBeallit(bajt); }
+    ~Keret() { MemoriaKeretetBeallit(0); }
+};
+
 TEST(JoinModellTest, FastJoinMatchesThePairMatrix) {
     std::mt19937 rng(2026);
     int eredmenyes = 0;
@@ -243,6 +261,34 @@ TEST(JoinModellTest, FastJoinMatchesThePairMatrix) {
         if (modell.uzenet == NINCS_HIBA) ++eredmenyes;
     }
     EXPECT_GT(eredmenyes, 400) << "too few random inputs reach a result";
+}
+
+}  // namespace
+
+namespace {
+
+// With budgets far too small for them, the tables drop their values (read
+// again from the input's copy), every pass reads A row by row against B in
+// memory (a budget of a few KiB) or cut into parts in temporary files (a
+// budget of one byte), and the results go to temporary files: the output
+// and the messages must be those of the run in memory, byte for byte.
+TEST(JoinModellTest, SpillingGivesTheSameOutput) {
+    std::mt19937 rng(2027);
+    const std::uint64_t keretek[] = {1, 64, 4000};
+    long long fajlok[3] = {0, 0, 0};
+    for (int kor = 0; kor < 400; ++kor) {
+        const std::string bemenet = VeletlenBemenet(rng);
+        const std::string vart = FuttatasKimenete(bemenet);
+        for (int k = 0; k < 3; ++k) {
+            Keret beallitva(keretek[k]);
+            const long long elotte = AtmenetiFajlokSzama();
+            ASSERT_EQ(FuttatasKimenete(bemenet), vart) << "budget " << keretek[k] << "\n"
+                                                       << bemenet;
+            fajlok[k] += AtmenetiFajlokSzama() - elotte;
+        }
+    }
+    EXPECT_GT(fajlok[0], 10000) << "a budget of a byte cuts every pass into parts";
+    EXPECT_GT(fajlok[1], 100) << "some passes with 64 bytes are cut into parts";
 }
 
 }  // namespace

@@ -1,11 +1,15 @@
 // The join driver: passes, bookkeeping, results and its fatal messages.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "relation/futas.h"
 #include "relation/uzenetek.h"
 #include "rendszer/memoria.h"
 #include "segito.h"
@@ -236,39 +240,73 @@ class KeretBeallitva {
     ~KeretBeallitva() { MemoriaKeretetBeallit(0); }
 };
 
+// The run's output as a whole run makes it, under the budget set.
+std::string Kimenete(const std::string& bemenet) {
+    const std::string be = ::testing::TempDir() + "natjoin_keret_be.txt";
+    const std::string ki = ::testing::TempDir() + "natjoin_keret_ki.txt";
+    std::ofstream(be, std::ios::binary) << bemenet;
+    std::remove(ki.c_str());
+    const std::string uzenet = VegzetesUzenete([&] { Futtat(be, ki, false); });
+    std::ifstream f(ki, std::ios::binary);
+    const std::string kimenet((std::istreambuf_iterator<char>(f)),
+                              std::istreambuf_iterator<char>());
+    std::remove(be.c_str());
+    std::remove(ki.c_str());
+    return uzenet + "\n" + kimenet;
+}
+
 // A stored result must fit beside the input tables and the previous result:
 // A x X is 10,000 pairs of rows (80,000 bytes), (A x X) x Y 10,000 rows of
-// three tables (120,000 bytes). Either fits in 150,000 bytes alone, not both.
-TEST(JoinTest, AStoredResultMustFitBesideThePreviousOne) {
+// three tables (120,000 bytes). Either fits in 150,000 bytes alone, not both:
+// there the second goes to a temporary file, and the output is the same.
+TEST(JoinTest, AStoredResultThatDoesNotFitGoesToAFile) {
     std::string bemenet = "join(A, X, Y, W)\nA(k int)\n";
     for (int i = 0; i < 100; ++i) bemenet += std::to_string(i) + "\n";
     bemenet += "\nX(m int)\n";
     for (int i = 0; i < 100; ++i) bemenet += std::to_string(i) + "\n";
     bemenet += "\nY(z int)\n7\n\nW(z int)\n7\n";
-    {
-        KeretBeallitva keret(150000);
-        auto r = Betolt(bemenet);
-        EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), NINCS_MEMORIA);
-    }
+    std::string bovenKimenet;
     {
         KeretBeallitva keret(300000);
-        auto r = Betolt(bemenet);
-        EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), "(no error)");
-        EXPECT_EQ(r->getTablak().LekerdezRef(r->getTablakSzama() - 1).getSorokSzama(), 10000);
+        bovenKimenet = Kimenete(bemenet);
     }
+    EXPECT_EQ(bovenKimenet.substr(0, 11), "(no error)\n");
+    EXPECT_NE(bovenKimenet.find("\nresult(k int, m int, z int)\n0 0 7 \n"), std::string::npos);
+    EXPECT_EQ(bovenKimenet.substr(bovenKimenet.size() - 9), "99 99 7 \n");
+    KeretBeallitva keret(150000);
+    EXPECT_EQ(Kimenete(bemenet), bovenKimenet);
 }
 
 // Found by the fuzzer: passes that join results with themselves and with
-// tables sharing no attribute multiply the rows; the run must stop with its
-// message within the budget instead of exhausting the machine.
-TEST(JoinTest, PassesThatMultiplyRowsStopAtTheBudget) {
+// tables sharing no attribute multiply the rows. Past the budget they go to
+// temporary files; where those cannot grow (a file-size limit, a full disk)
+// the run stops with its message instead of exhausting the machine.
+TEST(JoinTest, PassesThatMultiplyRowsStopWhereTheDiskEnds) {
     std::ifstream f(std::string(NATJOIN_SOURCE_DIR) + "/fuzz/regressions/passes_that_multiply_rows",
                     std::ios::binary);
     ASSERT_TRUE(f.is_open());
     std::string bemenet((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     KeretBeallitva keret(std::uint64_t(16) << 20);
+    struct rlimit regi;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &regi), 0);
+    struct rlimit korlat = regi;
+    korlat.rlim_cur = rlim_t(16) << 20;
+    void (*regiJelzes)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &korlat), 0);
     auto r = Betolt(bemenet);
-    EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), NINCS_MEMORIA);
+    VegzetesFigyelo figyelo;
+    std::string uzenet = "(no error)";
+    try {
+        r->Join();
+    } catch (const FutasVegeKivetel&) {
+        uzenet = figyelo.Kimenet();
+    }
+    setrlimit(RLIMIT_FSIZE, &regi);
+    std::signal(SIGXFSZ, regiJelzes);
+    EXPECT_EQ(uzenet, NINCS_MEMORIA);
+    EXPECT_NE(figyelo.Hibakimenet().find("cannot write a temporary file in the folder"),
+              std::string::npos)
+        << figyelo.Hibakimenet();
 }
 
 }  // namespace
