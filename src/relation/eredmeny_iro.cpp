@@ -16,6 +16,7 @@
 #include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemenet_bajtjai.h"
+#include "rendszer/haladas.h"
 #include "rendszer/hatter_iras.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/vegzetes.h"
@@ -84,6 +85,8 @@ class KettosKimenet {
     // Hands the buffer to the background and goes on in the other one.
     void Kiir() {
         if (meret == 0) return;
+        irt += meret;
+        Haladas("writing the output", irt, 0, "bytes");
         if (!hatter.Atad(puffer, meret)) IrasiHiba();
         puffer = puffer == pufferek.get() ? pufferek.get() + KAPACITAS : pufferek.get();
         meret = 0;
@@ -138,6 +141,7 @@ class KettosKimenet {
     std::unique_ptr<char[]> pufferek;  // two buffers of KAPACITAS
     char* puffer;                      // the one being filled
     std::size_t meret = 0;
+    std::uint64_t irt = 0;  // bytes handed on so far
     HatterIras hatter;
 };
 

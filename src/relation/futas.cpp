@@ -4,6 +4,7 @@
 #include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemeneti_fajl.h"
+#include "rendszer/haladas.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
@@ -15,6 +16,7 @@ void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool a
     if (!MemoriaValtozotOlvas(keretHiba)) Vegzetes(PARAMETERHIBA, keretHiba);
     FazistBeallit("loading the input");
     AtmenetiMappaBeallit(kimenetNev);
+    HaladastKezd();
     BemenetiFajl bemenet;
     if (!bemenet.Megnyit(bemenetNev)) {
         Vegzetes(FAJL_MEGNYITAS_HIBA,
@@ -50,4 +52,5 @@ void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool a
     relacio.Join();
     FazistBeallit("writing the output");
     relacio.EredmenytFajlbaIr(bemenetNev, kimenetNev);
+    HaladastTorol();
 }

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "relation/hiba_reszletek.h"
+#include "rendszer/haladas.h"
 
 void BResz::Csoportosit() {
     csoportok.reset(new KulcsCsoportok(sorok));
@@ -81,6 +82,7 @@ bool KulsoMenet::Elokeszit() {
         aKulcs[k] = k + 1;  // after A's row number
     }
     for (int p = 0; p < reszek; ++p) {
+        Haladas("joining the parts", std::uint64_t(p), std::uint64_t(reszek), "parts");
         // The part's B rows in memory, its A rows read against them.
         BResz resz(kozosek, sema.Marado());
         if (!reszB[p]->Bejar(
@@ -130,7 +132,8 @@ void KulsoMenet::Reszekre() {
         const std::string_view* c;
         std::string_view Cella(int o) const { return c[o]; }
     };
-    bool olvasott = b.Bejar([&](int, const auto& sor) {
+    bool olvasott = b.Bejar([&](int sorB, const auto& sor) {
+        if ((sorB & 0xFFFF) == 0) Haladas("cutting the right table into parts", sorB, 0, "rows");
         for (int k = 0; k < kozosek; ++k) cellak[k] = sor.Cella(sema.KozosB()[k]);
         for (int k = 0; k < sema.Marado(); ++k) cellak[kozosek + k] = sor.Cella(sema.MaradoB()[k]);
         Ir(*reszB[ReszeB(sor)], Sor{cellak.get()});
@@ -138,6 +141,7 @@ void KulsoMenet::Reszekre() {
     if (!olvasott) AtmenetiHiba(EIO);
     // A: each row's number and key into its part, in A's order.
     olvasott = a.Bejar([&](int sorA, const auto& sor) {
+        if ((sorA & 0xFFFF) == 0) Haladas("cutting the left table into parts", sorA, 0, "rows");
         const std::int64_t szam = sorA;
         char sorszam[sizeof szam];
         std::memcpy(sorszam, &szam, sizeof szam);

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "rendszer/bemenet_bajtjai.h"
+#include "rendszer/haladas.h"
 #include "rendszer/kimeneti_fajl.h"
 
 #ifdef _WIN32
@@ -153,6 +154,8 @@ bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
         *eleje = fajl.puffer.get();
         *hossz = static_cast<std::size_t>(kapott);
         fajl.olvasott += *hossz;
+        if (fajl.meret == 0) fajl.meret = RendesMeret(fajl.leiro) + 1;
+        Haladas("reading the input", fajl.olvasott, fajl.meret - 1, "bytes");
         fajl.szovegMod.Darab(*eleje, *hossz, fajl.Masolo());
         return true;
     }

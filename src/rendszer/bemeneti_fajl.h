@@ -72,6 +72,7 @@ class BemenetiFajl {
     SzovegMod szovegMod;  // the copy is the input as text mode reads it
     bool olvasasiHiba = false;
     unsigned long long olvasott = 0;   // bytes read by Darab
+    unsigned long long meret = 0;      // a regular file's size + 1, once known (1: other)
     bool masolatHibas = false;         // a write of the copy failed
     unsigned long long ismertVeg = 0;  // then: see IsmertVegenTul
 };

@@ -144,7 +144,7 @@ bool MeretetOlvas(const std::string& szoveg, std::uint64_t& bajt) {
 
 bool MemoriaValtozotOlvas(std::string& hiba) {
     const char* ertek = std::getenv("NATJOIN_MEMORY");
-    if (ertek == nullptr) return true;
+    if (ertek == nullptr || *ertek == '\0') return true;
     std::uint64_t bajt = 0;
     if (!MeretetOlvas(ertek, bajt) || bajt == 0) {
         hiba = "NATJOIN_MEMORY=\"" + std::string(ertek) +

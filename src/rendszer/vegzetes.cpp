@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "rendszer/haladas.h"
 #include "rendszer/kimeneti_fajl.h"
 
 namespace {
@@ -37,6 +38,7 @@ std::string RendszerOka(int hibakod) { return std::strerror(hibakod); }
 
 void Vegzetes(const std::string& uzenet, const std::string& reszlet) {
     AtmenetiFajltTorol();
+    HaladastTorol();
     std::cout << uzenet;
     std::cout.flush();
     std::cerr << "natjoin: " << reszlet << '\n';
