@@ -33,6 +33,12 @@ class NagyTomb {
         adat = static_cast<T*>(hely);
         meret = bajt;
     }
+    // How many values the array holds.
+    std::size_t Darab() const { return meret / sizeof(T); }
+    // Zeroes the first `darab` values. REQUIRES: darab <= Darab().
+    void Nullaz(std::size_t darab) {
+        if (darab > 0) std::memset(static_cast<void*>(adat), 0, darab * sizeof(T));
+    }
     T& operator[](std::size_t i) { return adat[i]; }
     const T& operator[](std::size_t i) const { return adat[i]; }
     T* Adat() { return adat; }

@@ -78,6 +78,11 @@ enum class Tarolas {
 // The most tables a stored result keeps as row numbers.
 constexpr int PAR_FORRASOK = 16;
 
+// Past this many rows of B a pass is cut into parts whatever the budget:
+// B's groups in one hash table would be read at random from memory, the
+// parts' from the cache, and their pairs come back in A's order in runs.
+constexpr int KULSO_SOROK = 1 << 20;
+
 // What one result row costs where it is kept: the one place that says it.
 // `bajtok` gets the bytes of its cells.
 std::uint64_t SorKoltseg(Tarolas tarolas, const JoinTerv& terv, int sorA, int sorB,
@@ -360,15 +365,17 @@ void Relacio::Join() {
         const std::uint64_t foglalt = bemenetKoltseg + elozoKoltseg;
         std::uint64_t szabad = keret > foglalt ? keret - foglalt : 0;
         if (szabad < keret / 16) szabad = keret / 16;
-        // Where the tables' values are not all held, or pairing them would not
-        // fit, A is read row by row against B held in parts. A header that
-        // does not read back needs its result's text, which only the pass in
-        // memory makes.
+        // Where the tables' values are not all held, pairing them would not
+        // fit, or B is large enough for its groups to miss the cache, A is
+        // read row by row against B held in parts. A header that does not
+        // read back needs its result's text, which only the pass in memory
+        // makes.
         if (!pontos) {
             // The text path, in memory whatever it takes: its text decides its rows.
             Anyagiasit(posA);
             Anyagiasit(posB);
-        } else if (a.Lusta() || b.Lusta() || TervKoltseg(a, b) > szabad) {
+        } else if (a.Lusta() || b.Lusta() || TervKoltseg(a, b) > szabad ||
+                   b.getSorokSzama() > KULSO_SOROK) {
             KulsoMenetben(a, posA, b, posB, std::move(sema), szabad, utolso, elsoMenet, nevA, nevB,
                           menet);
             if (utolso) return;

@@ -23,6 +23,9 @@ class KulcsCsoportok {
 
     // Room for `sorokSzama` rows, numbered 0 to sorokSzama - 1.
     explicit KulcsCsoportok(int sorokSzama);
+    // Empty again, with room for `sorokSzama` rows; the memory held is used
+    // again where it is large enough.
+    void Ujrakezd(int sorokSzama);
     KulcsCsoportok(const KulcsCsoportok&) = delete;
     KulcsCsoportok& operator=(const KulcsCsoportok&) = delete;
 
@@ -52,7 +55,17 @@ class KulcsCsoportok {
     int KovetkezoSor(int sor) const { return kovetkezo[sor]; }
 
     // A key of at most 7 bytes packed with its length; NEM_ROVID for a longer one.
+    // A key of 8 bytes whose last byte lies between 0x08 and 0x7F (eight
+    // digits, say) is its bytes alone: that last byte, in the top byte, tells
+    // it from the shorter keys, whose length stands there.
     static std::uint64_t Rovid(const char* adat, std::size_t hossz) {
+        if (hossz == 8) {
+            const unsigned char utolso = static_cast<unsigned char>(adat[7]);
+            if (utolso < 0x08 || utolso > 0x7F) return NEM_ROVID;
+            std::uint64_t szo;
+            std::memcpy(&szo, adat, 8);
+            return LittleEndian(szo);
+        }
         if (hossz > 7) return NEM_ROVID;
         std::uint64_t rovid = std::uint64_t(hossz) << 56;
         for (std::size_t i = 0; i < hossz; ++i) {
@@ -62,6 +75,14 @@ class KulcsCsoportok {
     }
 
   private:
+    // `szo` as its bytes read first to last, least significant first.
+    static std::uint64_t LittleEndian(std::uint64_t szo) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+        return __builtin_bswap64(szo);
+#else
+        return szo;
+#endif
+    }
     // The slot of the key: its group's slot or the empty one where it would go.
     template <typename Egyenlo>
     std::size_t Keres(std::uint64_t hasito, std::uint64_t rovid, Egyenlo& egyenlo) const;

@@ -6,7 +6,11 @@
 #include "rendszer/haladas.h"
 
 void BResz::Csoportosit() {
-    csoportok.reset(new KulcsCsoportok(sorok));
+    if (csoportok) {
+        csoportok->Ujrakezd(sorok);
+    } else {
+        csoportok.reset(new KulcsCsoportok(sorok));
+    }
     const Hasito& hasito = Hasito::Futase();
     // From the last row up, so that each group lists its rows in B's order.
     for (int sor = sorok - 1; sor >= 0; --sor) {
@@ -23,6 +27,8 @@ namespace {
 
 // The most parts a pass is cut into: each holds a few open files.
 constexpr int LEGTOBB_RESZ_BIT = 8;
+// The rows of B that a part is cut to, where it is cut at all.
+constexpr std::uint64_t RESZ_SOROK = std::uint64_t(1) << 17;
 
 // A temporary file of rows, created; the run ends when it cannot be.
 std::unique_ptr<KiirtSorok> UjSorok(int oszlopok, std::size_t puffer) {
@@ -41,11 +47,15 @@ void Ir(KiirtSorok& sorok, const Cellak& cellak) {
 KulsoMenet::KulsoMenet(const SorForras& a, const SorForras& b, const MenetSema& sema, int sorokB,
                        std::uint64_t bBecsles, std::uint64_t keret, bool egyOszlop)
     : a(a), b(b), sema(sema), keret(keret), egyOszlop(egyOszlop) {
-    // B's parts each take at most half the budget.
+    // B's parts each take at most half the budget, and hold at most
+    // RESZ_SOROK rows, so that a part's groups stay in the cache.
     const std::uint64_t kell =
         BResz::Koltseg(std::uint64_t(sorokB), bBecsles, sema.Kozosek() + sema.Marado());
     const std::uint64_t resz = keret / 2 > 0 ? keret / 2 : 1;
     while (reszBitek < LEGTOBB_RESZ_BIT && (kell >> reszBitek) > resz) ++reszBitek;
+    while (reszBitek < LEGTOBB_RESZ_BIT && (std::uint64_t(sorokB) >> reszBitek) > RESZ_SOROK) {
+        ++reszBitek;
+    }
 }
 
 std::size_t KulsoMenet::Puffer() const {
@@ -66,9 +76,14 @@ bool KulsoMenet::Elokeszit() {
         egesz->Csoportosit();
         // Whether any pair matches: A is read up to its first row with a partner.
         bool van = false;
-        a.Bejar([&](int, const auto& cellak) {
-            if (!van && egesz->Elso(cellak, sema.KozosA()) >= 0) van = true;
+        const bool olvasottA = a.BejarAmig([&](int sorA, const auto& cellak) {
+            if ((sorA & 0xFFFF) == 0) {
+                Haladas("pairing the rows", std::uint64_t(sorA), std::uint64_t(a.Sorok()), "rows");
+            }
+            van = egesz->Elso(cellak, sema.KozosA()) >= 0;
+            return !van;
         });
+        if (!olvasottA) AtmenetiHiba(EIO);
         return van;
     }
     Reszekre();
@@ -81,10 +96,12 @@ bool KulsoMenet::Elokeszit() {
         kulcsOszlopok[k] = k;
         aKulcs[k] = k + 1;  // after A's row number
     }
+    // The parts one after the other in one room.
+    BResz resz(kozosek, sema.Marado());
     for (int p = 0; p < reszek; ++p) {
         Haladas("joining the parts", std::uint64_t(p), std::uint64_t(reszek), "parts");
         // The part's B rows in memory, its A rows read against them.
-        BResz resz(kozosek, sema.Marado());
+        resz.Urit();
         if (!reszB[p]->Bejar(
                 [&](std::int64_t, const SorCellak& rekord) { resz.Felvesz(rekord); })) {
             AtmenetiHiba(reszB[p]->Fajl().Hibakod());

@@ -41,6 +41,11 @@ class BResz {
     }
     // Groups the rows by key, once every row is in.
     void Csoportosit();
+    // Empty again for another part, keeping the memory.
+    void Urit() {
+        ertekek.Urit();
+        sorok = 0;
+    }
     // The first row (in B's order) whose key equals that of `a` on its
     // columns `kozosA`, or -1; the rest follow through Kovetkezo.
     template <typename Cellak>

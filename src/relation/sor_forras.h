@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "containers/rovid_futam.h"
 #include "relation/betolto.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemenet_bajtjai.h"
@@ -37,12 +38,29 @@ class KiirtSorok {
             veg += static_cast<std::uint32_t>(cellak.Cella(o).size());
             vegek[o] = veg;
         }
-        if (!fajl.Ir(vegek.get(), sizeof(std::uint32_t) * std::size_t(oszlopok))) return false;
+        const std::size_t vegekHossza = sizeof(std::uint32_t) * std::size_t(oszlopok);
+        ++sorok;
+        if (char* hely = fajl.Hely(vegekHossza + veg)) {
+            // The row in place in the file's buffer, short cells without a call.
+            std::memcpy(hely, vegek.get(), vegekHossza);
+            hely += vegekHossza;
+            for (int o = 0; o < oszlopok; ++o) {
+                const std::string_view c = cellak.Cella(o);
+                if (c.size() <= 32) {
+                    RovidatMasol(hely, c.data(), c.size());
+                } else {
+                    std::memcpy(hely, c.data(), c.size());
+                }
+                hely += c.size();
+            }
+            fajl.Hozzaszamol(vegekHossza + veg);
+            return true;
+        }
+        if (!fajl.Ir(vegek.get(), vegekHossza)) return false;
         for (int o = 0; o < oszlopok; ++o) {
             const std::string_view c = cellak.Cella(o);
             if (!fajl.Ir(c.data(), c.size())) return false;
         }
-        ++sorok;
         return true;
     }
     // Once every row is in; false on a write error.
@@ -105,13 +123,20 @@ class SorForras {
     SorForras(const Tabla& tabla, const BemenetBajtjai& bemenet, KiirtSorok* kiirt)
         : tabla(tabla), bemenet(bemenet), kiirt(kiirt) {}
 
+    // How many rows there are.
+    int Sorok() const { return tabla.getSorokSzama(); }
     // Calls `f(sor, cellak)` for every row in order: `cellak.Cella(o)` is
     // the cell of column o, valid during the call. False when the rows
     // cannot be read back (their file failed).
     template <typename F>
     bool Bejar(F f) const;
+    // The same up to the first row for which `f` returns false.
+    template <typename F>
+    bool BejarAmig(F f) const;
 
   private:
+    // Thrown by the collector of a block read again to stop it midway.
+    struct Megall {};
     // Collects each row of a block read again into one buffer, and hands it on.
     template <typename F>
     class Gyujto;
@@ -170,6 +195,32 @@ class SorForras::Gyujto {
     F& f;
     int sor = 0;
 };
+
+template <typename F>
+bool SorForras::BejarAmig(F f) const {
+    if (!tabla.Lusta() || kiirt != nullptr) {
+        bool tovabb = true;
+        if (!tabla.Lusta()) {
+            for (int sor = 0; sor < tabla.getSorokSzama() && tovabb; ++sor) {
+                tovabb = f(sor, TablaCellak{tabla, sor});
+            }
+            return true;
+        }
+        KiirtSorok::Olvaso olvaso(*kiirt);
+        for (std::int64_t sor = 0; tovabb && olvaso.Kovetkezo(); ++sor) {
+            tovabb = f(static_cast<int>(sor), olvaso.Cellak());
+        }
+        return !olvaso.Hibas();
+    }
+    // A block read again is left midway by an exception of its own.
+    try {
+        return Bejar([&](int sor, const auto& cellak) {
+            if (!f(sor, cellak)) throw Megall{};
+        });
+    } catch (const Megall&) {
+        return true;
+    }
+}
 
 template <typename F>
 bool SorForras::Bejar(F f) const {

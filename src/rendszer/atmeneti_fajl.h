@@ -32,6 +32,14 @@ class AtmenetiFajl {
         }
         return IrNagy(static_cast<const char*>(adat), hossz);
     }
+    // Room for `hossz` bytes at the end of the buffer, to be written in place
+    // and counted by Hozzaszamol; nullptr when the buffer cannot hold them
+    // (use Ir then) or a write failed.
+    char* Hely(std::size_t hossz) {
+        if (hossz > pufferMeret - puffer && (!Urit() || hossz > pufferMeret)) return nullptr;
+        return hibas ? nullptr : pufferAdat.get() + puffer;
+    }
+    void Hozzaszamol(std::size_t hossz) { puffer += hossz; }
     // Writes what the buffer holds; false as Ir.
     bool Urit();
     // Reads up to `hossz` bytes from byte `honnan`: how many, 0 at the end,

@@ -51,6 +51,10 @@ class CellaVegek {
         CimetElohoz(szeles != nullptr ? static_cast<const void*>(szeles + k)
                                       : static_cast<const void*>(szuk + k));
     }
+    // Drops every value, keeping the room.
+    void Urit() {
+        if (darab > 0) darab = 1;
+    }
     // Makes room for `tobb` more values at once.
     void Foglal(std::size_t tobb);
     // The bytes these ends take.

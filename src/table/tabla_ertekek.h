@@ -34,6 +34,11 @@ class TablaErtekek {
     std::size_t Bajtjai(std::size_t elso, std::size_t darab) const {
         return vegek[elso + darab] - vegek[elso];
     }
+    // Drops every value, keeping the room they took.
+    void Urit() {
+        bajtok.Levag(0);
+        vegek.Urit();
+    }
     // Drops the bytes of a value begun and not ended.
     void Elvet() { bajtok.Levag(Darab() == 0 ? 0 : vegek[Darab()]); }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,7 +66,23 @@ TEST(KulcsCsoportokTest, CollidingHashesNeverMergeGroups) {
 TEST(KulcsCsoportokTest, ShortFormsTellKeysApart) {
     EXPECT_NE(KulcsCsoportok::Rovid("ab", 2), KulcsCsoportok::Rovid("ab\0", 3));
     EXPECT_NE(KulcsCsoportok::Rovid("", 0), KulcsCsoportok::Rovid("\0", 1));
-    EXPECT_EQ(KulcsCsoportok::Rovid("12345678", 8), KulcsCsoportok::NEM_ROVID);
+    EXPECT_NE(KulcsCsoportok::Rovid("12345678", 8), KulcsCsoportok::NEM_ROVID);
+    EXPECT_NE(KulcsCsoportok::Rovid("12345678", 8), KulcsCsoportok::Rovid("1234567", 7));
+    EXPECT_EQ(KulcsCsoportok::Rovid("1234567\x01", 8), KulcsCsoportok::NEM_ROVID);
+    EXPECT_EQ(KulcsCsoportok::Rovid("1234567\xC3", 8), KulcsCsoportok::NEM_ROVID);
+    EXPECT_EQ(KulcsCsoportok::Rovid("123456789", 9), KulcsCsoportok::NEM_ROVID);
+    // Short forms are equal exactly when the keys are, whatever their bytes.
+    std::mt19937 rng(3);
+    for (int kor = 0; kor < 200000; ++kor) {
+        char x[8], y[8];
+        const std::size_t nx = rng() % 9, ny = rng() % 9;
+        for (char& c : x) c = static_cast<char>(rng() % 3 == 0 ? rng() % 256 : '0' + rng() % 3);
+        for (std::size_t i = 0; i < 8; ++i) y[i] = rng() % 2 ? x[i] : static_cast<char>(rng() % 256);
+        const std::uint64_t rx = KulcsCsoportok::Rovid(x, nx), ry = KulcsCsoportok::Rovid(y, ny);
+        if (rx == KulcsCsoportok::NEM_ROVID || ry == KulcsCsoportok::NEM_ROVID) continue;
+        const bool egyenlo = nx == ny && std::memcmp(x, y, nx) == 0;
+        ASSERT_EQ(rx == ry, egyenlo) << std::string(x, nx) << " / " << std::string(y, ny);
+    }
     KulcsCsoportok csoportok(3);
     const char* kulcsok[] = {"7", "70", "7"};
     for (int sor = 2; sor >= 0; --sor) {
