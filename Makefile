@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= 2
 PREFIX ?= /usr/local
 
-.PHONY: all build run test sanitize install clean bench bench-corners fuzz fuzz-build test-32 windows test-windows
+.PHONY: all build run test sanitize install clean bench bench-corners bench-big fuzz fuzz-build test-32 windows test-windows
 
 all: build
 
@@ -60,6 +60,16 @@ bench-corners:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS) --target natjoin colliding_names
 	python3 bench/corners.py $(BUILD)/natjoin --runs 3 $(if $(ONLY),--only $(ONLY))
+
+# Large inputs (0.5 to 4 GB, 1:1 and 1:n), every output checked byte for byte,
+# with DuckDB at 1 GB and runs under a 512 MiB memory cgroup and a 256 MiB budget;
+# SIZES=500,1000 SHAPES=1to1 to run fewer. Writes bench/RESULTS-big.md.
+SIZES ?= 500,1000,2000,4000
+SHAPES ?= 1to1,1ton
+bench-big:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target natjoin big_workload
+	python3 bench/run_big.py $(BUILD)/natjoin $(BUILD)/big_workload --sizes $(SIZES) --shapes $(SHAPES) --results bench/RESULTS-big.md
 
 # The fuzzer: FUZZ_SECONDS of new inputs (kept in fuzz/corpus-run/), then a
 # replay of the committed seeds and regressions.

@@ -35,6 +35,13 @@ class BajtTar {
     void Foglal(std::size_t tobb) {
         if (kapacitas - hossz < tobb) Novel(tobb);
     }
+    // Room for `tobb` more bytes, returning where they go, to be written in
+    // place; Hozzaszamol then counts the ones written.
+    char* Vege(std::size_t tobb) {
+        Foglal(tobb);
+        return adat + hossz;
+    }
+    void Hozzaszamol(std::size_t darab) { hossz += darab; }
     // Drops the bytes from `ujHossz` on. REQUIRES: ujHossz <= Hossz().
     void Levag(std::size_t ujHossz) { hossz = ujHossz; }
     // Gives back the room past the bytes held.

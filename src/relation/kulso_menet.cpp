@@ -30,10 +30,11 @@ constexpr int LEGTOBB_RESZ_BIT = 8;
 // The rows of B that a part is cut to, where it is cut at all.
 constexpr std::uint64_t RESZ_SOROK = std::uint64_t(1) << 17;
 
-// A temporary file of rows, created; the run ends when it cannot be.
-std::unique_ptr<KiirtSorok> UjSorok(int oszlopok, std::size_t puffer) {
+// A temporary file of rows (or rows held in memory), created; the run ends
+// when it cannot be.
+std::unique_ptr<KiirtSorok> UjSorok(int oszlopok, std::size_t puffer, bool memoriaban) {
     std::unique_ptr<KiirtSorok> sorok(new KiirtSorok(oszlopok, puffer));
-    if (!sorok->Letrehoz()) AtmenetiHiba(sorok->Fajl().Hibakod());
+    if (!sorok->Letrehoz(memoriaban)) AtmenetiHiba(sorok->Fajl().Hibakod());
     return sorok;
 }
 
@@ -56,6 +57,9 @@ KulsoMenet::KulsoMenet(const SorForras& a, const SorForras& b, const MenetSema& 
     while (reszBitek < LEGTOBB_RESZ_BIT && (std::uint64_t(sorokB) >> reszBitek) > RESZ_SOROK) {
         ++reszBitek;
     }
+    // The parts stay in memory where they fit beside B's part: B's rows and
+    // A's keys once more, and about as many pairs.
+    memoriaban = 2 * kell + 64 * std::uint64_t(a.Sorok()) <= resz;
 }
 
 std::size_t KulsoMenet::Puffer() const {
@@ -108,7 +112,7 @@ bool KulsoMenet::Elokeszit() {
         }
         reszB[p].reset();
         resz.Csoportosit();
-        reszParok[p] = UjSorok(1 + sema.Marado(), Puffer());
+        reszParok[p] = UjSorok(1 + sema.Marado(), Puffer(), memoriaban);
         KiirtSorok& parok = *reszParok[p];
         std::unique_ptr<std::string_view[]> cellak(new std::string_view[sema.Marado() + 2]);
         const bool olvasott = reszA[p]->Bejar([&](std::int64_t, const SorCellak& rekord) {
@@ -140,8 +144,8 @@ void KulsoMenet::Reszekre() {
     reszB.reset(new std::unique_ptr<KiirtSorok>[reszek]);
     reszA.reset(new std::unique_ptr<KiirtSorok>[reszek]);
     for (int p = 0; p < reszek; ++p) {
-        reszB[p] = UjSorok(kozosek + sema.Marado(), Puffer());
-        reszA[p] = UjSorok(1 + kozosek, Puffer());
+        reszB[p] = UjSorok(kozosek + sema.Marado(), Puffer(), memoriaban);
+        reszA[p] = UjSorok(1 + kozosek, Puffer(), memoriaban);
     }
     // B: each row's key and kept cells into its part, in B's order.
     std::unique_ptr<std::string_view[]> cellak(new std::string_view[kozosek + sema.Marado() + 1]);

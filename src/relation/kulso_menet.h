@@ -147,6 +147,7 @@ class KulsoMenet {
     const std::uint64_t keret;
     const bool egyOszlop;
     int reszBitek = 0;             // the parts: 2 to this power
+    bool memoriaban = false;       // the parts' rows are held in memory, not in files
     std::unique_ptr<BResz> egesz;  // B whole, with one part
     // With several parts: each part's B rows, A rows (row number, key) and pairs.
     std::unique_ptr<std::unique_ptr<KiirtSorok>[]> reszB;

@@ -27,8 +27,13 @@ class KiirtSorok {
     KiirtSorok(const KiirtSorok&) = delete;
     KiirtSorok& operator=(const KiirtSorok&) = delete;
 
-    // Creates its file; false when that fails (Fajl().Hibakod() says why).
-    bool Letrehoz() { return fajl.Letrehoz(); }
+    // Creates its file, or holds the rows in memory instead; false when the
+    // file cannot be made (Fajl().Hibakod() says why).
+    bool Letrehoz(bool memoriaban = false) {
+        if (!memoriaban) return fajl.Letrehoz();
+        fajl.MemoriabanTart();
+        return true;
+    }
     // Appends a row of `cellak` (anything with Cella(o) for the columns).
     // False on a write error.
     template <typename Cellak>

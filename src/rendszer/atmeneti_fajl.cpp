@@ -98,6 +98,7 @@ bool AtmenetiFajl::Kiir(const char* adat, std::size_t hossz) {
 }
 
 bool AtmenetiFajl::Urit() {
+    if (memoriaban) return true;
     const std::size_t darab = puffer;
     puffer = 0;
     return Kiir(pufferAdat.get(), darab);
@@ -112,6 +113,13 @@ bool AtmenetiFajl::IrNagy(const char* adat, std::size_t hossz) {
 }
 
 long long AtmenetiFajl::Olvas(std::uint64_t honnan, void* cel, std::size_t hossz) {
+    if (memoriaban) {
+        if (honnan >= tar.Hossz()) return 0;
+        const std::size_t van = std::size_t(tar.Hossz() - honnan);
+        const std::size_t darab = hossz < van ? hossz : van;
+        std::memcpy(cel, tar.Adat() + honnan, darab);
+        return static_cast<long long>(darab);
+    }
 #ifdef _WIN32
     (void)honnan;
     (void)cel;
@@ -129,7 +137,11 @@ long long AtmenetiFajl::Olvas(std::uint64_t honnan, void* cel, std::size_t hossz
 
 AtmenetiOlvaso::AtmenetiOlvaso(AtmenetiFajl& fajl, std::uint64_t honnan, std::uint64_t vege,
                                std::size_t puffer)
-    : fajl(fajl), honnan(honnan), vege(vege), meret(puffer), puffer(new char[puffer]) {}
+    : fajl(fajl),
+      honnan(honnan),
+      vege(vege),
+      meret(puffer),
+      puffer(fajl.Memoria() != nullptr ? nullptr : new char[puffer]) {}
 
 bool AtmenetiOlvaso::Tolt(std::size_t kell) {
     // What is left of the buffer moves to its start; the rest is read after it.
@@ -149,6 +161,13 @@ bool AtmenetiOlvaso::Tolt(std::size_t kell) {
 }
 
 const char* AtmenetiOlvaso::Helyben(std::size_t hossz) {
+    if (const char* memoria = fajl.Memoria()) {
+        // Held in memory: the bytes where they are.
+        if (vege - honnan < hossz) return nullptr;
+        const char* hol = memoria + honnan;
+        honnan += hossz;
+        return hol;
+    }
     if (meddig - poz < hossz && !Tolt(hossz)) return nullptr;
     const char* hol = puffer.get() + poz;
     poz += hossz;
@@ -156,6 +175,12 @@ const char* AtmenetiOlvaso::Helyben(std::size_t hossz) {
 }
 
 bool AtmenetiOlvaso::Olvas(void* cel, std::size_t hossz) {
+    if (fajl.Memoria() != nullptr) {
+        const char* hol = Helyben(hossz);
+        if (hol == nullptr) return false;
+        std::memcpy(cel, hol, hossz);
+        return true;
+    }
     char* ide = static_cast<char*>(cel);
     while (hossz > 0) {
         if (poz == meddig && !Tolt(1)) return false;

@@ -7,11 +7,14 @@
 #include <memory>
 #include <string>
 
+#include "containers/bajt_tar.h"
+
 // A file of the run's own for what does not fit in memory. It is created in
 // the folder that AtmenetiMappaBeallit names, as "NAME.natjoin-tmp-PID-N",
 // and its name is removed at once: it lives, nameless, while it is open, so
 // that nothing of it is left on any exit path, signals and kill -9 included.
-// Bytes are appended through a buffer and read back from any place.
+// Bytes are appended through a buffer and read back from any place. Where
+// they fit in memory after all, the same file may be held there instead.
 class AtmenetiFajl {
   public:
     // Appends through a buffer of `puffer` bytes.
@@ -22,9 +25,15 @@ class AtmenetiFajl {
 
     // Creates the file; false when that fails (Hibakod says why).
     bool Letrehoz();
+    // Holds the bytes in memory instead of a file.
+    void MemoriabanTart() { memoriaban = true; }
     // Appends bytes. False on a write error (the disk is full, a file-size
     // limit); every write after one that failed fails too.
     bool Ir(const void* adat, std::size_t hossz) {
+        if (memoriaban) {
+            tar.Hozzaad(static_cast<const char*>(adat), hossz);
+            return true;
+        }
         if (hossz <= pufferMeret - puffer) {
             std::memcpy(pufferAdat.get() + puffer, adat, hossz);
             puffer += hossz;
@@ -36,17 +45,26 @@ class AtmenetiFajl {
     // and counted by Hozzaszamol; nullptr when the buffer cannot hold them
     // (use Ir then) or a write failed.
     char* Hely(std::size_t hossz) {
+        if (memoriaban) return tar.Vege(hossz);
         if (hossz > pufferMeret - puffer && (!Urit() || hossz > pufferMeret)) return nullptr;
         return hibas ? nullptr : pufferAdat.get() + puffer;
     }
-    void Hozzaszamol(std::size_t hossz) { puffer += hossz; }
+    void Hozzaszamol(std::size_t hossz) {
+        if (memoriaban) {
+            tar.Hozzaszamol(hossz);
+        } else {
+            puffer += hossz;
+        }
+    }
+    // The bytes, where they are held in memory (else nullptr).
+    const char* Memoria() const { return memoriaban ? tar.Adat() : nullptr; }
     // Writes what the buffer holds; false as Ir.
     bool Urit();
     // Reads up to `hossz` bytes from byte `honnan`: how many, 0 at the end,
     // -1 on a read error. REQUIRES: Urit since the last Ir.
     long long Olvas(std::uint64_t honnan, void* cel, std::size_t hossz);
     // How many bytes were appended.
-    std::uint64_t Meret() const { return kiirt + puffer; }
+    std::uint64_t Meret() const { return memoriaban ? tar.Hossz() : kiirt + puffer; }
     bool Hibas() const { return hibas; }
     // The system's error number of the failed step.
     int Hibakod() const { return hibakod; }
@@ -60,6 +78,8 @@ class AtmenetiFajl {
     int leiro = -1;
     int hibakod = 0;
     bool hibas = false;
+    bool memoriaban = false;
+    BajtTar tar;  // the bytes, where they are held in memory
     std::uint64_t kiirt = 0;
     const std::size_t pufferMeret;
     std::size_t puffer = 0;  // bytes in the buffer
@@ -85,7 +105,7 @@ class AtmenetiOlvaso {
     // Olvas. REQUIRES: hossz <= Puffer().
     const char* Helyben(std::size_t hossz);
     bool Vege() const { return poz == meddig && honnan == vege; }
-    std::size_t Puffer() const { return meret; }
+    std::size_t Puffer() const { return fajl.Memoria() != nullptr ? SIZE_MAX : meret; }
 
     static constexpr std::size_t PUFFER = std::size_t(1) << 18;
 

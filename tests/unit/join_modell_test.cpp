@@ -166,8 +166,8 @@ Kimenet ValodiJoin(const std::string& bemenet) {
         kimenet.tabla = Megjelenit(r->getTablak().LekerdezRef(r->getTablakSzama() - 1));
     }
 
-    const std::string be = ::testing::TempDir() + "natjoin_modell_be.txt";
-    const std::string ki = ::testing::TempDir() + "natjoin_modell_ki.txt";
+    const std::string be = ::testing::TempDir() + "natjoin_modell_be_" + std::to_string(getpid());
+    const std::string ki = ::testing::TempDir() + "natjoin_modell_ki_" + std::to_string(getpid());
     std::ofstream(be, std::ios::binary) << bemenet;
     std::remove(ki.c_str());
     // The run as the program makes it: the input read in pieces, its copy
@@ -234,8 +234,8 @@ std::string VeletlenBemenet(std::mt19937& rng) {
 
 // The output of a whole run, or its message.
 std::string FuttatasKimenete(const std::string& bemenet) {
-    const std::string be = ::testing::TempDir() + "natjoin_modell_be.txt";
-    const std::string ki = ::testing::TempDir() + "natjoin_modell_ki.txt";
+    const std::string be = ::testing::TempDir() + "natjoin_modell_be_" + std::to_string(getpid());
+    const std::string ki = ::testing::TempDir() + "natjoin_modell_ki_" + std::to_string(getpid());
     std::ofstream(be, std::ios::binary) << bemenet;
     std::remove(ki.c_str());
     const std::string uzenet = VegzetesUzenete([&] { Futtat(be, ki, false); });

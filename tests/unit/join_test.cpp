@@ -242,8 +242,8 @@ class KeretBeallitva {
 
 // The run's output as a whole run makes it, under the budget set.
 std::string Kimenete(const std::string& bemenet) {
-    const std::string be = ::testing::TempDir() + "natjoin_keret_be.txt";
-    const std::string ki = ::testing::TempDir() + "natjoin_keret_ki.txt";
+    const std::string be = ::testing::TempDir() + "natjoin_keret_be_" + std::to_string(getpid());
+    const std::string ki = ::testing::TempDir() + "natjoin_keret_ki_" + std::to_string(getpid());
     std::ofstream(be, std::ios::binary) << bemenet;
     std::remove(ki.c_str());
     const std::string uzenet = VegzetesUzenete([&] { Futtat(be, ki, false); });

@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <random>
-
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -77,7 +76,8 @@ TEST(KulcsCsoportokTest, ShortFormsTellKeysApart) {
         char x[8], y[8];
         const std::size_t nx = rng() % 9, ny = rng() % 9;
         for (char& c : x) c = static_cast<char>(rng() % 3 == 0 ? rng() % 256 : '0' + rng() % 3);
-        for (std::size_t i = 0; i < 8; ++i) y[i] = rng() % 2 ? x[i] : static_cast<char>(rng() % 256);
+        for (std::size_t i = 0; i < 8; ++i)
+            y[i] = rng() % 2 ? x[i] : static_cast<char>(rng() % 256);
         const std::uint64_t rx = KulcsCsoportok::Rovid(x, nx), ry = KulcsCsoportok::Rovid(y, ny);
         if (rx == KulcsCsoportok::NEM_ROVID || ry == KulcsCsoportok::NEM_ROVID) continue;
         const bool egyenlo = nx == ny && std::memcmp(x, y, nx) == 0;
