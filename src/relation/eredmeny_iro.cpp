@@ -234,12 +234,15 @@ void KimenetIrasiHiba(const KimenetiFajl& fajl) {
                  (fajl.Kozvetlen() ? "" : "; an existing file of that name was left as it was"));
 }
 
-EredmenyIro::EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& bemenet)
+EredmenyIro::EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& bemenet,
+                         KimenetiFajl* megnyitott)
     : nev(kimenetNev) {
-    // The output that already holds the input's copy, or a new one.
+    // The output that already holds the input's copy, one opened already,
+    // or a new one.
     KimenetiFajl* masolat = bemenet.Masolat();
-    ki = masolat != nullptr ? masolat : &sajat;
-    if (masolat == nullptr && !ki->Megnyit(kimenetNev)) {
+    const bool eldolt = masolat == nullptr && megnyitott != nullptr && megnyitott->Eldolt();
+    ki = masolat != nullptr ? masolat : eldolt ? megnyitott : &sajat;
+    if (masolat == nullptr && !(eldolt ? ki->Nyitva() : ki->Megnyit(kimenetNev))) {
         Vegzetes(FAJL_MEGNYITAS_HIBA,
                  "cannot create the output file \"" + kimenetNev +
                      "\": " + RendszerOka(ki->Hibakod()) +

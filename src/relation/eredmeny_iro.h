@@ -23,8 +23,10 @@ class SorForras;
 // (the output cannot be created or written).
 class EredmenyIro {
   public:
-    // Opens the output, and writes the input's copy and the line end after it.
-    EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& bemenet);
+    // Opens the output (takes `megnyitott` where it was opened already, or
+    // tried), and writes the input's copy and the line end after it.
+    EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& bemenet,
+                KimenetiFajl* megnyitott = nullptr);
     EredmenyIro(const EredmenyIro&) = delete;
     EredmenyIro& operator=(const EredmenyIro&) = delete;
     ~EredmenyIro();

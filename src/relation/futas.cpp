@@ -41,13 +41,14 @@ void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool a
     // written into it while the input is read. Where it cannot be created
     // yet, the input is held in memory, and the writer reports the failure
     // in its turn, after any error of the input.
+    // A name of a descriptor is taken at once, before the run's own files
+    // could take that descriptor's number.
     KimenetiFajl kimenet;
-#ifdef _WIN32
-    KimenetiFajl* masolat = nullptr;  // there the file is in text mode and cannot be read back
-#else
-    KimenetiFajl* masolat = kimenet.AtmenetitNyit(kimenetNev) ? &kimenet : nullptr;
+#ifndef _WIN32
+    // (On Windows the file is in text mode and cannot be read back.)
+    if (!kimenet.AtmenetitNyit(kimenetNev)) kimenet.LeiroNevetNyit(kimenetNev);
 #endif
-    Relacio relacio(bemenet, masolat);
+    Relacio relacio(bemenet, &kimenet);
     FazistBeallit("joining the tables");
     relacio.Join();
     FazistBeallit("writing the output");

@@ -46,7 +46,11 @@ Relacio::Relacio(const std::string& fajlnev) {
     Betolt(fajl);
 }
 
-Relacio::Relacio(BemenetiFajl& fajl, KimenetiFajl* masolat) : bemenet(masolat) { Betolt(fajl); }
+Relacio::Relacio(BemenetiFajl& fajl, KimenetiFajl* kimenet)
+    : bemenet(kimenet != nullptr && kimenet->Nyitva() && !kimenet->Kozvetlen() ? kimenet : nullptr),
+      kimenet(kimenet) {
+    Betolt(fajl);
+}
 
 Relacio::~Relacio() = default;
 
@@ -109,7 +113,7 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
     (void)bemenetNev;  // the input's bytes were kept: it is not read again
     const int utolso = tablakSzama - 1;
     if (!fuggo && utolso >= 0) Ellenoriz(utolso, false);
-    EredmenyIro iro(kimenetNev, bemenet);
+    EredmenyIro iro(kimenetNev, bemenet, kimenet);
     if (fuggo) {
         iro.Fejlec(FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok));
         if (fuggo->kulso) {

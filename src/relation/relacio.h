@@ -43,10 +43,12 @@ class Relacio {
     // reads them, are kept for the writer's copy. Ends the run when the file
     // cannot be opened or read, or the join header is cut short by its end.
     explicit Relacio(const std::string& fajlnev);
-    // Loads the same way from an input file already opened. With `masolat`,
-    // the input's copy is written into that output file as the input is read
-    // instead of being kept, and the writer completes that file.
-    explicit Relacio(BemenetiFajl& fajl, KimenetiFajl* masolat = nullptr);
+    // Loads the same way from an input file already opened, for the output
+    // `kimenet` (nullptr: opened by its name when it is written). Where that
+    // is a temporary file already open, the input's copy is written into it as
+    // the input is read instead of being kept; where it was opened already
+    // (or failed to open), the writer takes it as it is.
+    explicit Relacio(BemenetiFajl& fajl, KimenetiFajl* kimenet = nullptr);
     Relacio(const Relacio&) = delete;
     Relacio& operator=(const Relacio&) = delete;
     ~Relacio();
@@ -117,6 +119,7 @@ class Relacio {
 
     // The input's bytes.
     BemenetBajtjai bemenet;
+    KimenetiFajl* kimenet = nullptr;
     int tablakSzama = 0;
     Lista<std::string> joinTablak;
     Lista<Tabla> tablak;

@@ -17,6 +17,7 @@
 namespace {
 
 std::string mappa = "./";
+bool mappaTmpdirbol = false;  // $TMPDIR named it
 int sorszam = 0;
 long long letrehozott = 0;
 
@@ -24,7 +25,8 @@ long long letrehozott = 0;
 
 void AtmenetiMappaBeallit(const std::string& kimenetNev) {
     const char* tmp = std::getenv("TMPDIR");
-    if (tmp != nullptr && *tmp != '\0') {
+    mappaTmpdirbol = tmp != nullptr && *tmp != '\0';
+    if (mappaTmpdirbol) {
         mappa = tmp;
         if (mappa.back() != '/') mappa += '/';
         return;
@@ -50,24 +52,35 @@ AtmenetiFajl::~AtmenetiFajl() {
 
 bool AtmenetiFajl::Letrehoz() {
 #ifdef _WIN32
-    // Windows keeps what it joins in memory.
-    hibakod = ENOSYS;
-    return false;
+    // Windows keeps what does not fit in memory all the same.
+    memoriaban = true;
+    return true;
 #else
     pufferAdat.reset(new char[pufferMeret]);
-    const std::string elotag = mappa + "spill.natjoin-tmp-" + std::to_string(getpid()) + "-";
-    for (int probalkozas = 0; probalkozas < 1000; ++probalkozas) {
-        const std::string nev = elotag + std::to_string(sorszam++);
-        leiro = open(nev.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (leiro >= 0) {
-            // Nameless from now on: nothing is left of it whatever ends the run.
-            unlink(nev.c_str());
-            ++letrehozott;
-            return true;
+    auto letrehoz = [this](const std::string& hol) {
+        const std::string elotag = hol + "spill.natjoin-tmp-" + std::to_string(getpid()) + "-";
+        for (int probalkozas = 0; probalkozas < 1000; ++probalkozas) {
+            const std::string nev = elotag + std::to_string(sorszam++);
+            leiro = open(nev.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (leiro >= 0) {
+                // Nameless from now on: nothing is left of it whatever ends the run.
+                unlink(nev.c_str());
+                ++letrehozott;
+                return true;
+            }
+            if (errno != EEXIST) break;
         }
-        if (errno != EEXIST) break;
-    }
+        return false;
+    };
+    if (letrehoz(mappa)) return true;
     hibakod = errno;
+    // The output's folder cannot take them (it is missing, or not ours to
+    // write): the system's folder for temporary files can, and the run
+    // reports the output's folder in its turn.
+    if (!mappaTmpdirbol && mappa != "/tmp/" && letrehoz("/tmp/")) {
+        mappa = "/tmp/";
+        return true;
+    }
     hibas = true;
     return false;
 #endif

@@ -14,7 +14,8 @@
 // and its name is removed at once: it lives, nameless, while it is open, so
 // that nothing of it is left on any exit path, signals and kill -9 included.
 // Bytes are appended through a buffer and read back from any place. Where
-// they fit in memory after all, the same file may be held there instead.
+// they fit in memory after all, the same file may be held there instead, as
+// it always is on Windows.
 class AtmenetiFajl {
   public:
     // Appends through a buffer of `puffer` bytes.

@@ -17,6 +17,9 @@ bool BemenetBajtjai::Hozzaad(const char* adat, std::size_t darab) {
         return false;
     }
     tar.Hozzaad(adat, darab);
+#ifdef _WIN32
+    sajatNemLehet = true;  // there the input's copy stays in memory
+#endif
     if (sajatNemLehet || tar.Hossz() <= HozzaadMemoriaig()) return true;
     // Too much to hold: the bytes so far move into a file of the run's own.
     std::unique_ptr<AtmenetiFajl> fajl(new AtmenetiFajl);

@@ -176,9 +176,29 @@ void IrasHibatBeallit(int nedik) { hibaVisszaszamlalo = nedik; }
 
 KimenetiFajl::~KimenetiFajl() { Elvet(); }
 
-bool KimenetiFajl::Megnyit(const std::string& kimenetNev) { return Nyit(kimenetNev, true); }
+bool KimenetiFajl::Megnyit(const std::string& kimenetNev) {
+    eldolt = Nyit(kimenetNev, true);
+    return eldolt;
+}
 
-bool KimenetiFajl::AtmenetitNyit(const std::string& kimenetNev) { return Nyit(kimenetNev, false); }
+bool KimenetiFajl::AtmenetitNyit(const std::string& kimenetNev) {
+    eldolt = Nyit(kimenetNev, false);
+    return eldolt;
+}
+
+bool KimenetiFajl::LeiroNevetNyit(const std::string& kimenetNev) {
+#ifdef _WIN32
+    (void)kimenetNev;
+    return false;
+#else
+    std::string mappa, alap;
+    Szetvalaszt(kimenetNev, mappa, alap);
+    if (kimenetNev.empty() || SajatLeiro(ValosMappa(mappa), alap) < 0) return false;
+    Nyit(kimenetNev, true);
+    eldolt = true;
+    return true;
+#endif
+}
 
 bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     nev = kimenetNev;

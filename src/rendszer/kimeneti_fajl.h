@@ -37,6 +37,15 @@ class KimenetiFajl {
     // The same where the output goes through a temporary file; false, with
     // nothing opened, where it would be written directly or cannot be created.
     bool AtmenetitNyit(const std::string& nev);
+    // Where `nev` names a descriptor the process has open, takes it now (or
+    // fails, as Megnyit would) and returns true; before the run opens files
+    // of its own, which could take a closed descriptor's number. False, with
+    // nothing done, for any other name.
+    bool LeiroNevetNyit(const std::string& nev);
+    // True once Megnyit, AtmenetitNyit or LeiroNevetNyit opened the file,
+    // or LeiroNevetNyit failed (Hibakod says why): nothing is to be opened.
+    bool Eldolt() const { return eldolt; }
+    bool Nyitva() const { return leiro >= 0; }
     // Writes all of `adat`. False on a write error (the disk is full); every
     // write after one that failed fails too. The failed write closes and
     // removes the temporary file at once, giving its room back.
@@ -75,6 +84,7 @@ class KimenetiFajl {
     bool kozvetlen = false;
     bool konzol = false;
     bool rendszerben = false;
+    bool eldolt = false;
     std::string nev;
     std::string atmeneti;  // the temporary file while there is one
 };

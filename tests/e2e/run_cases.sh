@@ -33,7 +33,7 @@
 # No case may leave a temporary output file ("*.natjoin-tmp-*") behind.
 #
 # E2E_WRAPPER, when set, is put before the binary (for instance a valgrind
-# command line); slow cases are skipped then.
+# command line); slow cases are skipped then, and so they are with E2E_FAST=1.
 #
 # E2E_WINDOWS=1 checks a Windows build (run through E2E_WRAPPER=wine): every
 # line end the program writes is CR LF there, cases marked `unix_only` are
@@ -149,6 +149,7 @@ wrapper=()
 for name in "${cases[@]}"; do
     src="$cases_dir/$name"
     if [ ${#wrapper[@]} -gt 0 ] && { [ -f "$src/slow" ] || [ -f "$src/unwrapped" ]; }; then continue; fi
+    if [ "${E2E_FAST:-}" = 1 ] && [ -f "$src/slow" ]; then continue; fi
     if [ -f "$src/skip_if" ] && NATJOIN=$natjoin bash "$src/skip_if"; then
         skipped=$((skipped + 1))
         continue
