@@ -1,9 +1,11 @@
 #include "relation/kulso_menet.h"
 
 #include <cerrno>
+#include <new>
 
 #include "relation/hiba_reszletek.h"
 #include "rendszer/haladas.h"
+#include "rendszer/ketfele.h"
 
 void BResz::Csoportosit() {
     if (csoportok) {
@@ -29,6 +31,8 @@ namespace {
 constexpr int LEGTOBB_RESZ_BIT = 8;
 // The rows of B that a part is cut to, where it is cut at all.
 constexpr std::uint64_t RESZ_SOROK = std::uint64_t(1) << 17;
+// The most a pass's parts take where they are held in memory.
+constexpr std::uint64_t MEMORIABAN_LEGFELJEBB = std::uint64_t(64) << 20;
 
 // A temporary file of rows (or rows held in memory), created; the run ends
 // when it cannot be.
@@ -36,11 +40,6 @@ std::unique_ptr<KiirtSorok> UjSorok(int oszlopok, std::size_t puffer, bool memor
     std::unique_ptr<KiirtSorok> sorok(new KiirtSorok(oszlopok, puffer));
     if (!sorok->Letrehoz(memoriaban)) AtmenetiHiba(sorok->Fajl().Hibakod());
     return sorok;
-}
-
-template <typename Cellak>
-void Ir(KiirtSorok& sorok, const Cellak& cellak) {
-    if (!sorok.Sor(cellak)) AtmenetiHiba(sorok.Fajl().Hibakod());
 }
 
 }  // namespace
@@ -57,9 +56,11 @@ KulsoMenet::KulsoMenet(const SorForras& a, const SorForras& b, const MenetSema& 
     while (reszBitek < LEGTOBB_RESZ_BIT && (std::uint64_t(sorokB) >> reszBitek) > RESZ_SOROK) {
         ++reszBitek;
     }
-    // The parts stay in memory where they fit beside B's part: B's rows and
-    // A's keys once more, and about as many pairs.
-    memoriaban = 2 * kell + 64 * std::uint64_t(a.Sorok()) <= resz;
+    // Small parts stay in memory (where they fit beside B's part: B's rows
+    // and A's keys once more, and about as many pairs); large ones go through
+    // the system's file cache, which gives their room back as they are read.
+    const std::uint64_t reszekKoltsege = 2 * kell + 64 * std::uint64_t(a.Sorok());
+    memoriaban = reszekKoltsege <= resz && reszekKoltsege <= MEMORIABAN_LEGFELJEBB;
 }
 
 std::size_t KulsoMenet::Puffer() const {
@@ -91,51 +92,68 @@ bool KulsoMenet::Elokeszit() {
         return van;
     }
     Reszekre();
-    bool van = false;
     const int reszek = 1 << reszBitek;
     reszParok.reset(new std::unique_ptr<KiirtSorok>[reszek]);
-    std::unique_ptr<int[]> kulcsOszlopok(new int[kozosek + 1]);
-    std::unique_ptr<int[]> aKulcs(new int[kozosek + 1]);
-    for (int k = 0; k < kozosek; ++k) {
-        kulcsOszlopok[k] = k;
-        aKulcs[k] = k + 1;  // after A's row number
-    }
-    // The parts one after the other in one room.
-    BResz resz(kozosek, sema.Marado());
-    for (int p = 0; p < reszek; ++p) {
-        Haladas("joining the parts", std::uint64_t(p), std::uint64_t(reszek), "parts");
-        // The part's B rows in memory, its A rows read against them.
-        resz.Urit();
-        if (!reszB[p]->Bejar(
-                [&](std::int64_t, const SorCellak& rekord) { resz.Felvesz(rekord); })) {
-            AtmenetiHiba(reszB[p]->Fajl().Hibakod());
-        }
-        reszB[p].reset();
-        resz.Csoportosit();
-        reszParok[p] = UjSorok(1 + sema.Marado(), Puffer(), memoriaban);
-        KiirtSorok& parok = *reszParok[p];
-        std::unique_ptr<std::string_view[]> cellak(new std::string_view[sema.Marado() + 2]);
-        const bool olvasott = reszA[p]->Bejar([&](std::int64_t, const SorCellak& rekord) {
-            int sorB = resz.Elso(rekord, aKulcs.get());
-            if (sorB < 0) return;
-            van = true;
-            if (Eltunik(kozosek > 0 ? rekord.Cella(1) : std::string_view())) return;
-            cellak[0] = rekord.Cella(0);
-            for (; sorB >= 0; sorB = resz.Kovetkezo(sorB)) {
-                const BResz::Cellak maradok = resz.Maradok(sorB);
-                for (int k = 0; k < sema.Marado(); ++k) cellak[k + 1] = maradok.Cella(k);
-                struct {
-                    const std::string_view* c;
-                    std::string_view Cella(int o) const { return c[o]; }
-                } par{cellak.get()};
-                Ir(parok, par);
+    for (int p = 0; p < reszek; ++p) reszParok[p] = UjSorok(1 + sema.Marado(), Puffer(), memoriaban);
+    // The parts are joined in two halves at once where a second thread can
+    // start: each touches only its own parts' files and its own room.
+    bool van[2] = {false, false};
+    int hiba[2] = {0, 0};
+    bool elfogyott[2] = {false, false};
+    auto felet = [&](std::size_t tol, std::size_t ig) {
+        const int fel = tol == 0 ? 0 : 1;
+        try {
+            BResz resz(kozosek, sema.Marado());
+            for (std::size_t p = tol; p < ig && hiba[fel] == 0; ++p) {
+                if (fel == 0) {
+                    Haladas("joining the parts", std::uint64_t(p) * 2, std::uint64_t(reszek), "parts");
+                }
+                hiba[fel] = ReszParjai(int(p), resz, van[fel]);
             }
-        });
-        if (!olvasott) AtmenetiHiba(reszA[p]->Fajl().Hibakod());
-        reszA[p].reset();
-        if (!parok.Lezar()) AtmenetiHiba(parok.Fajl().Hibakod());
+        } catch (...) {
+            elfogyott[fel] = true;  // memory: said once the halves are done
+        }
+    };
+    KetfeleFuttat(std::size_t(reszek), 2, felet);
+    if (elfogyott[0] || elfogyott[1]) throw std::bad_alloc();
+    if (hiba[0] != 0 || hiba[1] != 0) AtmenetiHiba(hiba[0] != 0 ? hiba[0] : hiba[1]);
+    return van[0] || van[1];
+}
+
+int KulsoMenet::ReszParjai(int p, BResz& resz, bool& van) {
+    const int kozosek = sema.Kozosek();
+    // The part's B rows in memory, its A rows read against them.
+    resz.Urit();
+    if (!reszB[p]->Bejar([&](std::int64_t, const SorCellak& rekord) { resz.Felvesz(rekord); })) {
+        return reszB[p]->Fajl().Hibakod() != 0 ? reszB[p]->Fajl().Hibakod() : EIO;
     }
-    return van;
+    reszB[p].reset();
+    resz.Csoportosit();
+    KiirtSorok& parok = *reszParok[p];
+    std::unique_ptr<int[]> aKulcs(new int[kozosek + 1]);
+    for (int k = 0; k < kozosek; ++k) aKulcs[k] = k + 1;  // after A's row number
+    std::unique_ptr<std::string_view[]> cellak(new std::string_view[sema.Marado() + 2]);
+    struct {
+        const std::string_view* c;
+        std::string_view Cella(int o) const { return c[o]; }
+    } par{cellak.get()};
+    bool irt = true;
+    const bool olvasott = reszA[p]->Bejar([&](std::int64_t, const SorCellak& rekord) {
+        int sorB = resz.Elso(rekord, aKulcs.get());
+        if (sorB < 0) return;
+        van = true;
+        if (Eltunik(kozosek > 0 ? rekord.Cella(1) : std::string_view())) return;
+        cellak[0] = rekord.Cella(0);
+        for (; sorB >= 0 && irt; sorB = resz.Kovetkezo(sorB)) {
+            const BResz::Cellak maradok = resz.Maradok(sorB);
+            for (int k = 0; k < sema.Marado(); ++k) cellak[k + 1] = maradok.Cella(k);
+            irt = parok.Sor(par);
+        }
+    });
+    if (!olvasott) return reszA[p]->Fajl().Hibakod() != 0 ? reszA[p]->Fajl().Hibakod() : EIO;
+    reszA[p].reset();
+    if (!irt || !parok.Lezar()) return parok.Fajl().Hibakod();
+    return 0;
 }
 
 void KulsoMenet::Reszekre() {
@@ -147,32 +165,54 @@ void KulsoMenet::Reszekre() {
         reszB[p] = UjSorok(kozosek + sema.Marado(), Puffer(), memoriaban);
         reszA[p] = UjSorok(1 + kozosek, Puffer(), memoriaban);
     }
-    // B: each row's key and kept cells into its part, in B's order.
-    std::unique_ptr<std::string_view[]> cellak(new std::string_view[kozosek + sema.Marado() + 1]);
     struct Sor {
         const std::string_view* c;
         std::string_view Cella(int o) const { return c[o]; }
     };
-    bool olvasott = b.Bejar([&](int sorB, const auto& sor) {
-        if ((sorB & 0xFFFF) == 0) Haladas("cutting the right table into parts", sorB, 0, "rows");
-        for (int k = 0; k < kozosek; ++k) cellak[k] = sor.Cella(sema.KozosB()[k]);
-        for (int k = 0; k < sema.Marado(); ++k) cellak[kozosek + k] = sor.Cella(sema.MaradoB()[k]);
-        Ir(*reszB[ReszeB(sor)], Sor{cellak.get()});
-    });
-    if (!olvasott) AtmenetiHiba(EIO);
-    // A: each row's number and key into its part, in A's order.
-    olvasott = a.Bejar([&](int sorA, const auto& sor) {
-        if ((sorA & 0xFFFF) == 0) Haladas("cutting the left table into parts", sorA, 0, "rows");
-        const std::int64_t szam = sorA;
-        char sorszam[sizeof szam];
-        std::memcpy(sorszam, &szam, sizeof szam);
-        cellak[0] = std::string_view(sorszam, sizeof sorszam);
-        for (int k = 0; k < kozosek; ++k) cellak[k + 1] = sor.Cella(sema.KozosA()[k]);
-        Ir(*reszA[Resze(sor)], Sor{cellak.get()});
-    });
-    if (!olvasott) AtmenetiHiba(EIO);
+    // B into its parts (each row's key and kept cells, in B's order) and A
+    // into its parts (each row's number and key, in A's order), at once where
+    // a second thread can start.
+    bool jo[2] = {true, true};
+    bool elfogyott[2] = {false, false};
+    auto egyik = [&](std::size_t tol, std::size_t) {
+        const bool bOldal = tol == 0;
+        try {
+            std::unique_ptr<std::string_view[]> cellak(
+                new std::string_view[kozosek + sema.Marado() + 1]);
+            if (bOldal) {
+                jo[0] = b.Bejar([&](int sorB, const auto& sor) {
+                    if ((sorB & 0xFFFF) == 0) {
+                        Haladas("cutting the tables into parts", std::uint64_t(sorB),
+                                std::uint64_t(b.Sorok()), "rows");
+                    }
+                    for (int k = 0; k < kozosek; ++k) cellak[k] = sor.Cella(sema.KozosB()[k]);
+                    for (int k = 0; k < sema.Marado(); ++k) {
+                        cellak[kozosek + k] = sor.Cella(sema.MaradoB()[k]);
+                    }
+                    if (!reszB[ReszeB(sor)]->Sor(Sor{cellak.get()})) jo[0] = false;
+                }) && jo[0];
+            } else {
+                jo[1] = a.Bejar([&](int sorA, const auto& sor) {
+                    const std::int64_t szam = sorA;
+                    char sorszam[sizeof szam];
+                    std::memcpy(sorszam, &szam, sizeof szam);
+                    cellak[0] = std::string_view(sorszam, sizeof sorszam);
+                    for (int k = 0; k < kozosek; ++k) cellak[k + 1] = sor.Cella(sema.KozosA()[k]);
+                    if (!reszA[Resze(sor)]->Sor(Sor{cellak.get()})) jo[1] = false;
+                }) && jo[1];
+            }
+        } catch (...) {
+            elfogyott[bOldal ? 0 : 1] = true;
+        }
+    };
+    KetfeleFuttat(2, 2, egyik);
+    if (elfogyott[0] || elfogyott[1]) throw std::bad_alloc();
     for (int p = 0; p < reszek; ++p) {
-        if (!reszB[p]->Lezar()) AtmenetiHiba(reszB[p]->Fajl().Hibakod());
-        if (!reszA[p]->Lezar()) AtmenetiHiba(reszA[p]->Fajl().Hibakod());
+        if (!reszB[p]->Lezar() || !jo[0]) {
+            AtmenetiHiba(reszB[p]->Fajl().Hibakod() != 0 ? reszB[p]->Fajl().Hibakod() : EIO);
+        }
+        if (!reszA[p]->Lezar() || !jo[1]) {
+            AtmenetiHiba(reszA[p]->Fajl().Hibakod() != 0 ? reszA[p]->Fajl().Hibakod() : EIO);
+        }
     }
 }

@@ -138,6 +138,10 @@ class KulsoMenet {
     bool Eltunik(std::string_view elso) const { return egyOszlop && elso.empty(); }
     // Cuts B and A into their parts' files.
     void Reszekre();
+    // Joins part `p` in `resz` into its pairs' file, telling whether any A
+    // row has a partner (`van`); the error number of a temporary file that
+    // failed, or 0. Touches nothing of the other parts.
+    int ReszParjai(int p, BResz& resz, bool& van);
     // The buffer of each part's file.
     std::size_t Puffer() const;
 
