@@ -1,5 +1,7 @@
 #include "relation/hiba_reszletek.h"
 
+#include <climits>
+
 #include "containers/szoveg_index.h"
 #include "relation/betolto.h"
 #include "relation/uzenetek.h"
@@ -20,18 +22,50 @@ const char* const SOROK_NELKUL =
 
 std::string Tablanev(const Tabla& tabla) { return "table " + Idezve(tabla.getNev()) + ": "; }
 
+// `szoveg` with its control characters written as escapes (a tab as \t, a
+// CR as \r, a line feed as \n, the others as \xHH), so that a detail line
+// shows them and stays one line. Every other byte is shown as it is.
+std::string Lathato(const std::string& szoveg) {
+    std::string lathato;
+    lathato.reserve(szoveg.size());
+    for (const char c : szoveg) {
+        const unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7F) {
+            lathato += c;
+        } else if (c == '\t') {
+            lathato += "\\t";
+        } else if (c == '\r') {
+            lathato += "\\r";
+        } else if (c == '\n') {
+            lathato += "\\n";
+        } else {
+            const char* const JEGYEK = "0123456789abcdef";
+            lathato += "\\x";
+            lathato += JEGYEK[b >> 4];
+            lathato += JEGYEK[b & 15];
+        }
+    }
+    return lathato;
+}
+
 // A text of the input shown unquoted (a type text): cut short, with its
 // length said, when long.
 std::string Kurtitva(const std::string& szoveg) {
-    if (szoveg.size() <= IDEZETT_HOSSZ) return szoveg;
-    return szoveg.substr(0, IDEZETT_HOSSZ - 3) + "... (" + std::to_string(szoveg.size()) +
+    if (szoveg.size() <= IDEZETT_HOSSZ) return Lathato(szoveg);
+    return Lathato(szoveg.substr(0, IDEZETT_HOSSZ - 3)) + "... (" + std::to_string(szoveg.size()) +
            " bytes)";
 }
 
 // What reading a block saw, for its faults' details: the lines of its
-// header, its last row and its quotes, and the first value of the column
-// asked about (if any) that lies in the other list than its type names.
-// It is the Cel of the block's table text reader (see table/nyelvtan.h).
+// header, its last row and its quotes, the first value of the column asked
+// about (if any) that lies in the other list than its type names, and the
+// likely culprits of a fault that shows up later than where it is: the first
+// line on which a count of values other than the table's columns begins
+// (rows are cut by value count, not by line; a quoted value over several
+// lines counts on its first) and the first line with an odd number of
+// quotes. The counts are kept for the current line only, as the block
+// streams by. It is the Cel of the block's table text reader (see
+// table/nyelvtan.h).
 class ElemzesNyoma {
   public:
     // `keresettOszlop` (-1: none) and whether its type names the numeric list.
@@ -39,11 +73,15 @@ class ElemzesNyoma {
         : betolto(betolto), keresettOszlop(keresettOszlop), keresettSzam(keresettSzam) {}
 
     void Nev(std::string&&) {}
-    void Oszlop(std::string&&, std::string&&) { vanNyito = true; }
+    void Oszlop(std::string&&, std::string&&) {
+        vanNyito = true;
+        ++oszlopok;
+    }
     void FejlecVege() { fejlecKesz = true; }
     void ErtekKezdet(int oszlop) {
         ertekSora = betolto.Sor();
         if (oszlop == 0) sorEleje = ertekSora;
+        ertekek.Szamol(ertekSora, oszlopok);
         gyujt = oszlop == keresettOszlop && rosszSor < 0;
         hossz = 0;
         elso = 0;
@@ -61,6 +99,7 @@ class ElemzesNyoma {
     void Idezet(bool nyilt) {
         nyitva = nyilt;
         if (nyilt) nyitoSora = betolto.Sor();
+        idezojelek.Szamol(betolto.Sor(), 0);
     }
     void ErtekVege(int oszlop, bool idezett) {
         utolsoOszlop = oszlop;
@@ -78,7 +117,46 @@ class ElemzesNyoma {
     }
     void SorVege() { ++sorok; }
     void Kesz() {}
-    void Vege(bool) {}
+    void Vege(bool teljes) {
+        // The bar of the closing " | " read as a value is not the input's.
+        if (!teljes && !nyitva && utolsoZaro) ertekek.Visszavon();
+        ertekek.Lezar();
+        idezojelek.Lezar();
+    }
+
+    // The first line on which a count differs from what it should be: the
+    // values that begin on a line against the columns, the quotes of a line
+    // against an even number. Lines on which nothing is counted are skipped.
+    class SoronkentSzamlalo {
+      public:
+        // One more on line `sor`; `kell`: what a line's count should be (0: even).
+        void Szamol(int sor, int kell) {
+            if (sor != szamoltSor) {
+                Lezar();
+                szamoltSor = sor;
+                darab = 0;
+            }
+            ++darab;
+            elvart = kell;
+        }
+        void Visszavon() { --darab; }
+        // The current line is over.
+        void Lezar() {
+            if (elteroSor != 0 || szamoltSor == 0 || darab == 0) return;
+            if (elvart == 0 ? darab % 2 != 0 : darab != elvart) {
+                elteroSor = szamoltSor;
+                elteroDarab = darab;
+            }
+        }
+        // The first line that differs (0: none) and its count.
+        int elteroSor = 0;
+        int elteroDarab = 0;
+
+      private:
+        int szamoltSor = 0;
+        int darab = 0;
+        int elvart = 0;
+    };
 
     const Betolto& betolto;
     const int keresettOszlop;
@@ -87,6 +165,7 @@ class ElemzesNyoma {
     bool fejlecKesz = false;
     bool nyitva = false;
     int nyitoSora = 0;
+    int oszlopok = 0;
     int sorok = 0;
     int sorEleje = 0;
     int utolsoOszlop = -1;
@@ -97,6 +176,8 @@ class ElemzesNyoma {
     int rosszSorEleje = 0;
     std::size_t rosszHossz = 0;
     std::string rosszErtek;
+    SoronkentSzamlalo ertekek;
+    SoronkentSzamlalo idezojelek;
 
   private:
     int ertekSora = 0;
@@ -105,6 +186,117 @@ class ElemzesNyoma {
     char elso = 0;
     std::string ertek;  // the first bytes of a value of the column asked about
 };
+
+// What one header line gives when it is read alone, up to its line end: its
+// name, whether its ")" closes it there, whether the line ends right after a
+// comma, and its first column at fault: an attribute name that holds the ","
+// or the ")" after it had no type; a type with more "(" than ")" was cut at a
+// comma inside its parentheses. The Cel of a table text reader.
+class FejlecSorNyoma : public NemFigyel {
+  public:
+    enum class Hiba { NINCS, TIPUS_NELKUL, VESSZOS_TIPUS };
+
+    void Nev(std::string&& n) { nev = std::move(n); }
+    void Oszlop(std::string&& attrib, std::string&& tipus) {
+        if (attrib.empty() && tipus.empty()) return;  // the line ended before it
+        ++oszlopok;
+        if (!tipus.empty()) ++tipusos;
+        if (hiba != Hiba::NINCS) return;
+        int melyseg = 0;
+        for (const char c : tipus) melyseg += c == '(' ? 1 : c == ')' ? -1 : 0;
+        if (attrib.find_first_of(",)") != std::string::npos) {
+            hiba = Hiba::TIPUS_NELKUL;
+        } else if (melyseg > 0) {
+            hiba = Hiba::VESSZOS_TIPUS;
+        } else {
+            return;
+        }
+        hibasAttrib = std::move(attrib);
+        hibasTipus = std::move(tipus);
+    }
+    void FejlecVege() { zarva = true; }
+
+    std::string nev;
+    int oszlopok = 0;
+    int tipusos = 0;  // columns with a type text
+    bool zarva = false;
+    bool vesszoUtan = false;  // the line ends right after a comma
+    Hiba hiba = Hiba::NINCS;
+    std::string hibasAttrib;  // the column at fault: its name as read,
+    std::string hibasTipus;   // and its type text
+};
+
+// Reads line `sor` of the input alone as a block's header line, through the
+// lines of a block and a table text's reader; false when the input's bytes
+// cannot be read back or have no such line.
+bool FejlecSortOlvas(const BemenetBajtjai& bemenet, int sor, FejlecSorNyoma& nyom) {
+    BemenetBajtjai::Olvaso darabok(bemenet);
+    SzovegOlvaso olvaso(&BemenetBajtjai::Olvaso::Darab, &darabok, false);
+    int c = olvaso.Kovetkezo();
+    for (int s = 1; s < sor && c != SzovegOlvaso::VEGE; c = olvaso.Kovetkezo()) {
+        if (c == '\n') ++s;
+    }
+    if (c == SzovegOlvaso::VEGE) return false;
+    TablaSzoveg<FejlecSorNyoma> gep(nyom);
+    BlokkSorai sorok;
+    for (; c != SzovegOlvaso::VEGE && c != '\n'; c = olvaso.Kovetkezo()) {
+        sorok.Karakter(static_cast<char>(c), [&gep](char k) { gep.Karakter(k); });
+    }
+    using Allapot = TablaSzoveg<FejlecSorNyoma>::Allapot;
+    nyom.vesszoUtan = !nyom.zarva && gep.getAllapot() == Allapot::OSZLOP_ELEJE && nyom.oszlopok > 0;
+    gep.Vege();
+    return true;
+}
+
+// Why the header on line `sor` never closes, where its line says it, for a
+// detail ("its header on line 3 ..."); "" otherwise.
+std::string FejlecOka(const BemenetBajtjai& bemenet, int sor) {
+    FejlecSorNyoma nyom;
+    if (!FejlecSortOlvas(bemenet, sor, nyom)) return "";
+    const std::string fejlec = "its header on line " + std::to_string(sor);
+    const std::string nemZarja = fejlec + " is not closed by its \")\"";
+    if (nyom.hiba == FejlecSorNyoma::Hiba::VESSZOS_TIPUS) {
+        const std::string alap = nyom.hibasTipus.substr(0, nyom.hibasTipus.find('('));
+        return nemZarja + ": a type cannot hold a comma, so the type of " +
+               Idezve(nyom.hibasAttrib) + " ends at the comma after " + Idezve(nyom.hibasTipus) +
+               ", leaving a \"(\" open; write the type without a comma" +
+               (alap.empty() ? std::string() : " (for example " + Idezve(alap) + ")");
+    }
+    if (nyom.hiba == FejlecSorNyoma::Hiba::TIPUS_NELKUL) {
+        const std::size_t hol = nyom.hibasAttrib.find_first_of(",)");
+        const std::string jel(1, nyom.hibasAttrib[hol]);
+        if (hol == 0) {
+            return nemZarja +
+                   ": an attribute has neither a name nor a type (two commas in a row, or a "
+                   "comma right before \")\"), so the \"" +
+                   jel + "\" after it was read as the name of one more attribute";
+        }
+        const std::string nev = nyom.hibasAttrib.substr(0, hol);
+        return nemZarja + ": every attribute needs a type (\"name type\", as in \"" + Lathato(nev) +
+               " int\"), and " + Idezve(nev) + " has none, so the \"" + jel +
+               "\" after it was read as part of its name";
+    }
+    if (nyom.vesszoUtan) {
+        return fejlec +
+               " ends after a comma, before its \")\": a header must stand on one line (the "
+               "lines after it are data lines, whose spaces vanish)";
+    }
+    return "";
+}
+
+// The likely culprit of a fault seen on line `eddig`, for a detail: the
+// first data line before it with a count of values other than the columns';
+// "" when there is none.
+std::string ErtekszamOka(const ElemzesNyoma& nyom, int eddig) {
+    const int sor = nyom.ertekek.elteroSor;
+    if (sor == 0 || sor >= eddig) return "";
+    const int darab = nyom.ertekek.elteroDarab;
+    return "; line " + std::to_string(sor) + " is the first data line that holds " +
+           std::to_string(darab) + (darab == 1 ? " value" : " values") + ", not " +
+           std::to_string(nyom.oszlopok) +
+           " (rows are cut by value count, not by line: a value missing or extra there shifts "
+           "every row after it)";
+}
 
 // Reads the input again up to block `blokk` and through it with `nyom`;
 // false when the input has no such block (its bytes could not be read back).
@@ -117,11 +309,6 @@ bool BlokkotOlvas(Betolto& betolto, int blokk, ElemzesNyoma& nyom) {
     }
     return betolto.KovetkezoBlokk(nyom);
 }
-
-// Said where the input's bytes are not to be had.
-const char* const kSorokNelkul =
-    " (the line cannot be told: the input was not kept, and its copy could not be written "
-    "into the output file)";
 
 }  // namespace
 
@@ -139,9 +326,11 @@ void AtmenetiHiba(int hibakod) {
                                 ", see NATJOIN_MEMORY) goes there (set TMPDIR for another folder)");
 }
 
-std::string Idezve(const std::string& ertek) {
-    if (ertek.size() <= IDEZETT_HOSSZ) return "\"" + ertek + "\"";
-    return "\"" + ertek.substr(0, IDEZETT_HOSSZ - 3) + "...\" (" + std::to_string(ertek.size()) +
+std::string Idezve(const std::string& ertek) { return Idezve(ertek, ertek.size()); }
+
+std::string Idezve(const std::string& eleje, std::size_t hossz) {
+    if (hossz <= IDEZETT_HOSSZ) return "\"" + Lathato(eleje) + "\"";
+    return "\"" + Lathato(eleje.substr(0, IDEZETT_HOSSZ - 3)) + "...\" (" + std::to_string(hossz) +
            " bytes)";
 }
 
@@ -266,21 +455,38 @@ std::string HibaReszletek::HianyosTabla(const Tabla& tabla, int blokk) const {
         return Tablanev(tabla) + "its header on line " + fej + " has no \"(\"" + megjegyzes;
     }
     if (!nyom.fejlecKesz) {
+        const std::string ok = megjegyzes.empty() && !betolto.BlokkSorKozben()
+                                   ? FejlecOka(bemenet, betolto.BlokkSora())
+                                   : std::string();
+        if (!ok.empty()) return Tablanev(tabla) + ok;
         return Tablanev(tabla) + "its header, which starts on line " + fej + ", has no \")\"" +
                megjegyzes;
     }
+    // The culprits of a fault that shows up later than where it is; not
+    // where the header itself was misread.
+    const bool okot = megjegyzes.empty();
     if (nyom.nyitva) {
+        const int paratlan = nyom.idezojelek.elteroSor;
+        const std::string ok =
+            okot && paratlan != 0 && paratlan < nyom.nyitoSora
+                ? "; line " + std::to_string(paratlan) +
+                      " is the first line with an odd number of quotes, so a quote is likely "
+                      "missing there (each quote closes the one before it, whatever line it "
+                      "stands on)"
+                : std::string();
         return Tablanev(tabla) + "a quote opened on line " + std::to_string(nyom.nyitoSora) +
-               " never closes" + megjegyzes;
+               " never closes" + megjegyzes + ok;
     }
     const std::string oszlopok = std::to_string(tabla.getOszlopokSzama());
     if (nyom.utolsoZaro && nyom.utolsoOszlop > 0) {
         return Tablanev(tabla) + "its last row, which starts on line " +
                std::to_string(nyom.utolsoSorEleje) + ", has " + std::to_string(nyom.utolsoOszlop) +
-               " of " + oszlopok + " values" + megjegyzes;
+               " of " + oszlopok + " values" + megjegyzes +
+               (okot ? ErtekszamOka(nyom, nyom.utolsoSorEleje) : std::string());
     }
     return Tablanev(tabla) + "its data, which starts on line " + fej +
-           ", does not end where a row of " + oszlopok + " values would end" + megjegyzes;
+           ", does not end where a row of " + oszlopok + " values would end" + megjegyzes +
+           (okot ? ErtekszamOka(nyom, INT_MAX) : std::string());
 }
 
 std::string HibaReszletek::RosszErtek(const Tabla& tabla, int blokk, int oszlop) const {
@@ -306,12 +512,10 @@ std::string HibaReszletek::RosszErtek(const Tabla& tabla, int blokk, int oszlop)
     std::string ertek;
     if (nyom.rosszHossz == 0) {
         ertek = "an empty value";
-    } else if (nyom.rosszHossz <= IDEZETT_HOSSZ) {
-        ertek = "the value " + Idezve(nyom.rosszErtek);
     } else {
-        ertek = "the value \"" + nyom.rosszErtek.substr(0, IDEZETT_HOSSZ - 3) + "...\" (" +
-                std::to_string(nyom.rosszHossz) + " bytes)";
+        ertek = "the value " + Idezve(nyom.rosszErtek, nyom.rosszHossz);
     }
     return "table " + Idezve(tabla.getNev()) + ", row " + std::to_string(nyom.rosszSor + 1) + " (" +
-           hol + "): " + ertek + " in column " + Idezve(nev) + "; " + kell;
+           hol + "): " + ertek + " in column " + Idezve(nev) + "; " + kell +
+           ErtekszamOka(nyom, nyom.rosszSora);
 }

@@ -53,8 +53,12 @@ class HibaReszletek {
 // A number of bytes for a detail line: "64 KiB", "97 MiB", "12 GiB".
 std::string MeretSzoveg(std::uint64_t bajt);
 
-// `ertek` for a detail line: quoted, and cut short, with its length said, when long.
+// `ertek` for a detail line: quoted, its control characters written as
+// escapes (\t, \r, \n, \xHH), and cut short, with its length said, when long.
 std::string Idezve(const std::string& ertek);
+// The same for a value of `hossz` bytes of which `eleje` holds the first ones
+// (at least as many as are shown).
+std::string Idezve(const std::string& eleje, std::size_t hossz);
 
 // The names of the tables in `tablak` for a detail line: "A, B, C", or the
 // first few and how many more.

@@ -52,20 +52,116 @@ TEST(HibaReszletekTest, NamesTheLineOfTheFault) {
         {"rows that wrap over lines",
          "join(A, B)\n\nA(k int, v int)\n1, 2, 3\n'4', 5\n\nB(k int)\n1\n",
          "natjoin: table \"A\", row 2 (starting on line 4, the value on line 5): the value "
-         "\"'4'\" in column \"v\"; column \"v\" is "
-         "int: its values take no quotes\n"},
+         "\"'4'\" in column \"v\"; column \"v\" is int: its values take no quotes; line 4 is the "
+         "first data line that holds 3 values, not 2 (rows are cut by value count, not by line: "
+         "a value missing or extra there shifts every row after it)\n"},
         {"an empty value", "join(A, B)\n\nA(k int, v char(5))\n1,\n\nB(k int)\n1\n",
          "natjoin: table \"A\", row 1 (line 4): an empty value in column \"v\"; column \"v\" is "
          "char(5): its values need single quotes (only a type that begins with a lowercase \"i\" "
          "takes unquoted values)\n"},
         {"a quote left open in the second table",
          "join(A, B)\n\nA(k int)\n1\n\nB(k int, v char(5))\n1, 'x'\n2, 'y\n3, 'z'\n",
-         "natjoin: table \"B\": a quote opened on line 9 never closes\n"},
+         "natjoin: table \"B\": a quote opened on line 9 never closes; line 8 is the first line "
+         "with an odd number of quotes, so a quote is likely missing there (each quote closes "
+         "the one before it, whatever line it stands on)\n"},
         {"a header cut short", "join(A, B)\n\nA(k int)\n1\n\n\nB(k int, v char(5)\n",
          "natjoin: table \"B\": its header, which starts on line 7, has no \")\"\n"},
         {"a join line without its \")\"", "\n\njoin(A, B\n\nA\n",
          "natjoin: the join line's \"(\" on line 3 has no \")\": the names were read up to the end "
          "of the file (line 5)\n"},
+    };
+    for (const Eset& eset : esetek) EXPECT_EQ(Reszlet(eset.bemenet), eset.vart) << eset.mi;
+}
+
+// A fault that shows up later than where it is (rows are cut by value count,
+// a quote closes the one before it on any line) also names its likely
+// culprit: the first line whose count of values or of quotes is off. Where
+// the fault is on that line itself, or a line's count is right by the
+// format's rules, nothing is added.
+TEST(HibaReszletekTest, NamesTheLikelyCulprit) {
+    const std::string ELTOLAS =
+        " (rows are cut by value count, not by line: a value missing or extra there shifts every "
+        "row after it)\n";
+    const std::string PARATLAN =
+        ", so a quote is likely missing there (each quote closes the one before it, whatever "
+        "line it stands on)\n";
+    struct Eset {
+        const char* mi;
+        std::string bemenet;
+        std::string vart;
+    };
+    const std::vector<Eset> esetek = {
+        {"a quote left open two lines before the one that never closes",
+         "join(S, G)\n\nS(sid int, name char(20), year int)\n1, 'Ana Lopez, 2021\n"
+         "2, 'Ben Kim', 2022\n3, 'Cho Li', 2021\n\nG(sid int)\n1\n",
+         "natjoin: table \"S\": a quote opened on line 6 never closes; line 4 is the first line "
+         "with an odd number of quotes" +
+             PARATLAN},
+        {"a quote left open on the line it is reported on",
+         "join(S, G)\n\nS(sid int, name char(20))\n1, 'Ana'\n2, 'Ben\n\nG(sid int)\n1\n",
+         "natjoin: table \"S\": a quote opened on line 5 never closes\n"},
+        {"a doubled quote inside a value is an even count",
+         "join(S, G)\n\nS(sid int, name char(20))\n1, 'it''s'\n2, 'Ben\n\nG(sid int)\n1\n",
+         "natjoin: table \"S\": a quote opened on line 5 never closes\n"},
+        {"a value too many in an int column, seen at the last row",
+         "join(P, O)\n\nP(pid int)\n1\n\nO(oid int, pid int, qty int)\n1, 1, 2\n2, 1, 1,000\n"
+         "3, 1, 5\n4, 1, 1\n",
+         "natjoin: table \"O\": its last row, which starts on line 10, has 2 of 3 values; line 8 "
+         "is the first data line that holds 4 values, not 3" +
+             ELTOLAS},
+        {"a value missing, seen as a quoted value in an int column on the next line",
+         "join(S, G)\n\nS(sid int, name char(20), year int)\n1, 'Ana', 2021\n2, 'Ben'\n"
+         "3, 'Cho', 2021\n\nG(sid int)\n1\n",
+         "natjoin: table \"S\", row 3 (line 6): the value \"'Cho'\" in column \"sid\"; column "
+         "\"sid\" is int: its values take no quotes; line 5 "
+         "is the first data line that holds 2 values, not 3" +
+             ELTOLAS},
+        {"one value on a line of a one-column table, then a bad one: no culprit",
+         "join(A, B)\n\nA(k int)\n1\n'2'\n\nB(k int)\n1\n",
+         "natjoin: table \"A\", row 2 (line 5): the value \"'2'\" in column \"k\"; column \"k\" is "
+         "int: its values take no quotes\n"},
+        {"a comma after a whole row is no culprit",
+         "join(A, B)\n\nA(k int, v int)\n1, 2,\n3, 'x'\n\nB(k int)\n1\n",
+         "natjoin: table \"A\", row 2 (line 5): the value \"'x'\" in column \"v\"; column \"v\" is "
+         "int: its values take no quotes\n"},
+        {"a value over several lines counts on its first line",
+         "join(A, B)\n\nA(k int, v char(9))\n1, 'a\nb'\n2, 'c', 3\n4, 'd'\n\nB(k int)\n1\n",
+         "natjoin: table \"A\", row 4 (line 7): the value \"'d'\" in column \"k\"; column \"k\" "
+         "is int: its values take no quotes; line 6 is the first data line that holds 3 values, "
+         "not 2" +
+             ELTOLAS},
+        {"a type with a comma",
+         "join(P, O)\n\nP(pid int, price decimal(10,2))\n1, 20.50\n\nO(pid int)\n1\n",
+         "natjoin: table \"P\": its header on line 3 is not closed by its \")\": a type cannot "
+         "hold a comma, so the type of \"price\" ends at the comma after \"decimal(10\", "
+         "leaving a \"(\" open; write the type without a comma (for example \"decimal\")\n"},
+        {"attributes without types", "join(S, G)\n\nS(sid int)\n1\n\nG(sid, cid, grade)\n1, 2, 3\n",
+         "natjoin: table \"G\": its header on line 6 is not closed by its \")\": every attribute "
+         "needs a type (\"name type\", as in \"sid int\"), and \"sid\" has none, so the \",\" "
+         "after it was read as part of its name\n"},
+        {"a comma right before the header's \")\"",
+         "join(S, G)\n\nS(sid int, )\n1\n\nG(sid int)\n1\n",
+         "natjoin: table \"S\": its header on line 3 is not closed by its \")\": an attribute "
+         "has neither a name nor a type (two commas in a row, or a comma right before \")\"), so "
+         "the \")\" after it was read as the name of one more attribute\n"},
+        {"a type missing before the header's \")\"",
+         "join(S, G)\n\nS(sid int, grade)\n1, 2\n\nG(sid int)\n1\n",
+         "natjoin: table \"S\": its header on line 3 is not closed by its \")\": every attribute "
+         "needs a type (\"name type\", as in \"grade int\"), and \"grade\" has none, so the "
+         "\")\" after it was read as part of its name\n"},
+        {"a header over two lines",
+         "join(S, G)\n\nS(sid int,\nname char(9))\n1, 'x'\n\nG(sid int)\n1\n",
+         "natjoin: table \"S\": its header on line 3 ends after a comma, before its \")\": a "
+         "header must stand on one line (the lines after it are data lines, whose spaces "
+         "vanish)\n"},
+        {"a header whose \")\" is missing says only that",
+         "join(S, G)\n\nS(sid int, name char(20)\n1, 'x'\n\nG(sid int)\n1\n",
+         "natjoin: table \"S\": its header, which starts on line 3, has no \")\"\n"},
+        {"control characters in a value are shown escaped",
+         "join(A, B)\n\nA(k int, v char(5))\n1,\t'x'\x01\n\nB(k int)\n1\n",
+         "natjoin: table \"A\", row 1 (line 4): the value \"\\t'x'\\x01\" in column \"v\"; column "
+         "\"v\" is char(5): its values need single quotes (only a type that begins with a "
+         "lowercase \"i\" takes unquoted values)\n"},
     };
     for (const Eset& eset : esetek) EXPECT_EQ(Reszlet(eset.bemenet), eset.vart) << eset.mi;
 }
