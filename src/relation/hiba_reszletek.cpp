@@ -48,6 +48,12 @@ std::string Lathato(const std::string& szoveg) {
     return lathato;
 }
 
+// `szoveg` with its ASCII capitals made small.
+std::string KisBetus(std::string szoveg) {
+    for (char& c : szoveg) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return szoveg;
+}
+
 // A text of the input shown unquoted (a type text): cut short, with its
 // length said, when long.
 std::string Kurtitva(const std::string& szoveg) {
@@ -310,6 +316,81 @@ bool BlokkotOlvas(Betolto& betolto, int blokk, ElemzesNyoma& nyom) {
     return betolto.KovetkezoBlokk(nyom);
 }
 
+// Finds the first data line that begins like the header line of table
+// `nev` ("nev(", spaces gone as in every data line): the header of a table
+// with no empty line before it, read as a data line of the block above. The
+// Cel of a table text reader, over every block of the input.
+class FejlecKereso : public NemFigyel {
+  public:
+    FejlecKereso(const Betolto& betolto, const std::string& nev)
+        : betolto(betolto), keresett(nev + "(") {}
+
+    void Nev(std::string&& n) {
+        if (talaltSor == 0) blokkNeve = std::move(n);
+    }
+    void ErtekKezdet(int) {
+        const int sor = betolto.Sor();
+        vizsgal = talaltSor == 0 && sor != elozoSor;
+        elozoSor = sor;
+        eleje.clear();
+    }
+    void ErtekBajt(char c) { ErtekBajtok(&c, 1); }
+    void ErtekBajtok(const char* adat, std::size_t n) {
+        if (!vizsgal) return;
+        const std::size_t kell = keresett.size() - eleje.size();
+        eleje.append(adat, n < kell ? n : kell);
+        if (keresett.compare(0, eleje.size(), eleje) != 0) {
+            vizsgal = false;
+        } else if (eleje.size() == keresett.size()) {
+            talaltSor = elozoSor;
+            vizsgal = false;
+        }
+    }
+
+    int talaltSor = 0;      // the line found, 0: none
+    std::string blokkNeve;  // the name of the block it stands in
+
+  private:
+    const Betolto& betolto;
+    const std::string keresett;
+    int elozoSor = 0;  // the line of the last value begun
+    bool vizsgal = false;
+    std::string eleje;  // the first bytes of the value begun on a new line
+};
+
+// Why no table is named `nev`, where reading the input again tells: see NevHibaja.
+std::string HianyzoNevOka(const std::string& nev, const BemenetBajtjai& bemenet) {
+    BemenetBajtjai::Olvaso olvaso(bemenet);
+    Betolto betolto(&BemenetBajtjai::Olvaso::Darab, &olvaso, false);
+    Lista<std::string> nevek;
+    if (!betolto.FejlecetOlvas(nevek)) return "";
+    // The line of the join list's "(": a table's header there means the
+    // file has no join line, and its attributes were read as the names.
+    FejlecSorNyoma elso;
+    const int nyito = betolto.NyitoSora();
+    if (FejlecSortOlvas(bemenet, nyito, elso) && elso.zarva && !elso.nev.empty() &&
+        KisBetus(elso.nev) != "join" && elso.oszlopok > 0 && elso.tipusos == elso.oszlopok &&
+        elso.hiba == FejlecSorNyoma::Hiba::NINCS) {
+        const std::string hol = nyito == 1
+                                    ? std::string("the first line")
+                                    : "line " + std::to_string(nyito) + ", the first with a \"(\",";
+        return hol + " has no join list: it is the header of table " + Idezve(elso.nev) +
+               ", but the first \"(\" of the file opens the join list \"join(T1, T2, ...)\", so "
+               "that header's attributes were read as the names of the tables to join; put a "
+               "line \"join(" +
+               Lathato(elso.nev) + ", ...)\" naming them first, then an empty line";
+    }
+    FejlecKereso kereso(betolto, nev);
+    while (kereso.talaltSor == 0 && betolto.KovetkezoBlokk(kereso)) {
+    }
+    if (kereso.talaltSor == 0) return "";
+    return "its header line, " + Idezve(nev + "(") + " on line " +
+           std::to_string(kereso.talaltSor) + ", stands inside the block of table " +
+           Idezve(kereso.blokkNeve) + " before it, so it was read as a data line of " +
+           Idezve(kereso.blokkNeve) +
+           "; put an empty line before it (a line of spaces is not empty)";
+}
+
 }  // namespace
 
 std::string MeretSzoveg(std::uint64_t bajt) {
@@ -360,24 +441,25 @@ std::string JoinFejlecHibaja(const Betolto& betolto) {
            " has no \")\": the names were read up to the end of the file (line " + utolso + ")";
 }
 
-std::string NevHibaja(const std::string& nev, const Lista<Tabla>& tablak, int bemenetiTablak) {
+std::string NevHibaja(const std::string& nev, const Lista<Tabla>& tablak, int bemenetiTablak,
+                      const BemenetBajtjai* bemenet) {
     if (nev.empty()) {
         return "the join line names an empty table (two commas in a row, or a comma and spaces "
                "before \")\"); " +
                TablaNevek(tablak, bemenetiTablak);
     }
+    if (bemenet != nullptr) {
+        const std::string ok = HianyzoNevOka(nev, *bemenet);
+        if (!ok.empty()) return "no table is named " + Idezve(nev) + ": " + ok;
+    }
     // A name that differs only in case is what users mean most often.
-    auto kisbetus = [](std::string s) {
-        for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        return s;
-    };
-    const std::string keresett = kisbetus(nev);
+    const std::string keresett = KisBetus(nev);
     std::string javaslat;
     int i = 0;
     tablak.Bejar([&](const Tabla& tabla) {
         if (i++ >= bemenetiTablak || !javaslat.empty()) return;
         const std::string& masik = tabla.NevSzoveg();
-        if (masik.size() == nev.size() && kisbetus(masik) == keresett) {
+        if (masik.size() == nev.size() && KisBetus(masik) == keresett) {
             javaslat = " (did you mean " + Idezve(masik) + "?)";
         }
     });

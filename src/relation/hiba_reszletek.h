@@ -24,8 +24,13 @@ void TablatEllenoriz(const Tabla& tabla, int blokk, bool semaIs, const BemenetBa
 
 // Why the join header could not be read, from the loader that tried.
 std::string JoinFejlecHibaja(const Betolto& betolto);
-// Why a join-line name matches no table; `tablak` holds `bemenetiTablak` input tables first.
-std::string NevHibaja(const std::string& nev, const Lista<Tabla>& tablak, int bemenetiTablak);
+// Why a join-line name matches no table; `tablak` holds `bemenetiTablak` input
+// tables first. With the input's bytes, the input is read again for the
+// mistakes behind a missing name: a first line that is a table's header
+// rather than a join line, and the name's header line standing inside the
+// block of the table before it (no empty line between them).
+std::string NevHibaja(const std::string& nev, const Lista<Tabla>& tablak, int bemenetiTablak,
+                      const BemenetBajtjai* bemenet = nullptr);
 // Why the pass of `a` with `b`, on the common attributes `kozosek`, has no row.
 std::string UresJoinOka(const Tabla& a, const Tabla& b, const Lista<std::string>& kozosek);
 

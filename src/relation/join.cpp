@@ -336,7 +336,8 @@ void Relacio::Join() {
         const int posA = TablaSzam(nevA);
         const int posB = TablaSzam(nevB);
         if (posA == -100 || posB == -100) {
-            Vegzetes(HELYTELEN_JOIN, NevHibaja(posA == -100 ? nevA : nevB, tablak, bemenetiTablak));
+            Vegzetes(HELYTELEN_JOIN,
+                     NevHibaja(posA == -100 ? nevA : nevB, tablak, bemenetiTablak, &bemenet));
         }
         Ellenoriz(posA, true);
         Ellenoriz(posB, true);

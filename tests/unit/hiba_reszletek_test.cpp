@@ -166,6 +166,51 @@ TEST(HibaReszletekTest, NamesTheLikelyCulprit) {
     for (const Eset& eset : esetek) EXPECT_EQ(Reszlet(eset.bemenet), eset.vart) << eset.mi;
 }
 
+// A join-line name that matches no table: where the input shows the mistake
+// behind it, the detail says that instead of listing the tables.
+TEST(HibaReszletekTest, AMissingNameSaysWhy) {
+    const std::string NEVEK =
+        "; names are case-sensitive, and a table's name is what stands before \"(\" in its "
+        "header; the tables in the file are ";
+    struct Eset {
+        const char* mi;
+        std::string bemenet;
+        std::string vart;
+    };
+    const std::vector<Eset> esetek = {
+        {"no empty line before a table",
+         "join(S, G)\n\nS(sid int, name char(9))\n1, 'a'\nG(sid int, c char(9))\n1, 'x'\n",
+         "natjoin: no table is named \"G\": its header line, \"G(\" on line 5, stands inside the "
+         "block of table \"S\" before it, so it was read as a data line of \"S\"; put an empty "
+         "line before it (a line of spaces is not empty)\n"},
+        {"a line of spaces before a table, CR LF line ends",
+         "join(S, G)\r\n\r\nS(sid int)\r\n1\r\n  \r\nG(sid int)\r\n1\r\n",
+         "natjoin: no table is named \"G\": its header line, \"G(\" on line 6, stands inside the "
+         "block of table \"S\" before it, so it was read as a data line of \"S\"; put an empty "
+         "line before it (a line of spaces is not empty)\n"},
+        {"a value that only begins like the header is no header",
+         "join(S, G)\n\nS(a int, b int)\n1, G(\n\nH(k int)\n1\n",
+         "natjoin: no table is named \"G\"" + NEVEK + "\"S\", \"H\"\n"},
+        {"a file without its join line",
+         "Student(sid int, name char(20), year int)\n1, 'Ana', 2021\n\nGrade(sid int)\n1\n",
+         "natjoin: no table is named \"sidint\": the first line has no join list: it is the "
+         "header of table \"Student\", but the first \"(\" of the file opens the join list "
+         "\"join(T1, T2, ...)\", so that header's attributes were read as the names of the "
+         "tables to join; put a line \"join(Student, ...)\" naming them first, then an empty "
+         "line\n"},
+        {"a file without its join line, after empty lines", "\n\nS(sid int, y int)\n1, 2\n",
+         "natjoin: no table is named \"sidint\": line 3, the first with a \"(\", has no join "
+         "list: it is the header of table \"S\", but the first \"(\" of the file opens the join "
+         "list \"join(T1, T2, ...)\", so that header's attributes were read as the names of the "
+         "tables to join; put a line \"join(S, ...)\" naming them first, then an empty line\n"},
+        {"a join line with the word join is a join line", "Join(Sid int, G int)\n\nS(sid int)\n1\n",
+         "natjoin: no table is named \"Sidint\"" + NEVEK + "\"S\"\n"},
+        {"a name that differs in case", "join(s, G)\n\nS(k int)\n1\n\nG(k int)\n1\n",
+         "natjoin: no table is named \"s\" (did you mean \"S\"?)" + NEVEK + "\"S\", \"G\"\n"},
+    };
+    for (const Eset& eset : esetek) EXPECT_EQ(Reszlet(eset.bemenet), eset.vart) << eset.mi;
+}
+
 // Without the input's bytes (their copy in the output could not be written)
 // the details still say what is wrong, and that the line cannot be told,
 // never a line of an input they cannot see.
