@@ -48,12 +48,6 @@ std::string Lathato(const std::string& szoveg) {
     return lathato;
 }
 
-// `szoveg` with its ASCII capitals made small.
-std::string KisBetus(std::string szoveg) {
-    for (char& c : szoveg) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return szoveg;
-}
-
 // A text of the input shown unquoted (a type text): cut short, with its
 // length said, when long.
 std::string Kurtitva(const std::string& szoveg) {
@@ -405,6 +399,11 @@ void AtmenetiHiba(int hibakod) {
                                 "; what does not fit in the memory budget (about " +
                                 MeretSzoveg(MemoriaKeret()) +
                                 ", see NATJOIN_MEMORY) goes there (set TMPDIR for another folder)");
+}
+
+std::string KisBetus(std::string szoveg) {
+    for (char& c : szoveg) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return szoveg;
 }
 
 std::string Idezve(const std::string& ertek) { return Idezve(ertek, ertek.size()); }

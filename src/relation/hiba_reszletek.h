@@ -65,6 +65,9 @@ std::string Idezve(const std::string& ertek);
 // (at least as many as are shown).
 std::string Idezve(const std::string& eleje, std::size_t hossz);
 
+// `szoveg` with its ASCII capitals made small, for comparing names but for case.
+std::string KisBetus(std::string szoveg);
+
 // The names of the tables in `tablak` for a detail line: "A, B, C", or the
 // first few and how many more.
 std::string TablaNevek(const Lista<Tabla>& tablak, int darab);

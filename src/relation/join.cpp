@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "relation/betolto.h"
+#include "relation/figyelmeztetes.h"
 #include "relation/hiba_reszletek.h"
 #include "relation/join_terv.h"
 #include "relation/kulso_menet.h"
@@ -270,6 +271,7 @@ void Relacio::KulsoMenetben(Tabla& a, int posA, const Tabla& b, int posB,
     std::unique_ptr<KulsoMenet> kulso(new KulsoMenet(*forrasA, *forrasB, *sema, b.getSorokSzama(),
                                                      bBajtok, keret, oszlopokA + marado == 1));
     if (!kulso->Elokeszit()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(a, b, azonosAttribok));
+    if (sema->Kozosek() == 0) KozosNelkulFigyelmeztet(a, b);
     joinTablak.TorolElso();
     joinTablak.TorolElso();
     joinTablak.ElejereBetesz("result");
@@ -320,6 +322,7 @@ void Relacio::KulsoMenetben(Tabla& a, int posA, const Tabla& b, int posB,
 
 void Relacio::Join() {
     const int nevekSzama = joinTablak.Elemszam();
+    KevesNevFigyelmeztet(joinTablak, tablak, bemenet);
     bool elsoMenet = true;
     // A result that is stored must fit beside the input tables (counted at
     // the first stored result) and the previous result, freed only after it.
@@ -387,6 +390,7 @@ void Relacio::Join() {
 
         std::unique_ptr<JoinTerv> terv(new JoinTerv(a, b, *sema));
         if (!terv->VanPar()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(a, b, azonosAttribok));
+        if (sema->Kozosek() == 0) KozosNelkulFigyelmeztet(a, b);
 
         joinTablak.TorolElso();
         joinTablak.TorolElso();

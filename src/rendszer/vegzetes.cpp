@@ -46,3 +46,8 @@ void Vegzetes(const std::string& uzenet, const std::string& reszlet) {
     if (telepitettVege != nullptr) telepitettVege();
     KilepesHibaval();
 }
+
+void Figyelmeztet(const std::string& reszlet) {
+    std::cerr << "natjoin: warning: " << reszlet << '\n';
+    std::cerr.flush();
+}

@@ -11,6 +11,10 @@
 // instead. A temporary output file is removed first.
 [[noreturn]] void Vegzetes(const std::string& uzenet, const std::string& reszlet);
 
+// A warning: `reszlet` on one line to standard error, prefixed by
+// "natjoin: warning: ". The run goes on; nothing else changes.
+void Figyelmeztet(const std::string& reszlet);
+
 // What the run is doing, for the detail of a failure that has no place of
 // its own (running out of memory): "loading the input", ...
 void FazistBeallit(const char* fazis);

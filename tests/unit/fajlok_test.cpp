@@ -243,7 +243,12 @@ TEST(KimenetiFajlTest, AFailedCopyEndsTheRunOnceMoreOfAnInputOfUnknownEndComes) 
         IrasHibatBeallit(0);
         EXPECT_EQ(figyelo.Kimenet(), eset.uzenet) << hol;
         if (eset.uzenet == hibasTabla) {
-            EXPECT_EQ(figyelo.Hibakimenet(), "natjoin: " + vart) << hol;
+            // The join line's one name is not the last table's: that is warned of first.
+            EXPECT_EQ(figyelo.Hibakimenet(),
+                      "natjoin: warning: the join line names one table, \"A\": nothing is joined, "
+                      "and the file's last table, \"B\", is written as the result\nnatjoin: " +
+                          vart)
+                << hol;
         }
         EXPECT_EQ(Olvas(ki), "old") << hol;
         if (eset.csobol) {

@@ -1,0 +1,33 @@
+#ifndef NATJOIN_RELATION_FIGYELMEZTETES_H_
+#define NATJOIN_RELATION_FIGYELMEZTETES_H_
+
+#include <string>
+
+#include "containers/lista.h"
+#include "table/tabla.h"
+
+class BemenetBajtjai;
+
+// The warnings of a run that goes on by the format's rules but likely not as
+// its user meant: one line each on standard error ("natjoin: warning: ...",
+// see Figyelmeztet). They change nothing else: not standard output, not the
+// output file, not the exit status.
+
+// Where the join line names fewer than two tables (`nevek`), nothing is
+// joined and the last of `tablak` is written as it is: warns unless its one
+// name is that table's. Names whose words were run together (spaces dropped,
+// see Betolto::FejlecetOlvas) or that hold a ";" are told to be separated by
+// commas. `bemenet`: the input's bytes, read again for the join line's text.
+void KevesNevFigyelmeztet(const Lista<std::string>& nevek, const Lista<Tabla>& tablak,
+                          const BemenetBajtjai& bemenet);
+
+// Warns that the pass of `a` with `b` keeps every pair of rows, since they
+// have no attribute in common; names that differ only in case are told.
+void KozosNelkulFigyelmeztet(const Tabla& a, const Tabla& b);
+
+// The text of those warnings, without "natjoin: warning: " ("" for none).
+std::string KevesNevFigyelmeztetes(const Lista<std::string>& nevek, const Lista<Tabla>& tablak,
+                                   const BemenetBajtjai& bemenet);
+std::string KozosNelkulFigyelmeztetes(const Tabla& a, const Tabla& b);
+
+#endif  // NATJOIN_RELATION_FIGYELMEZTETES_H_
