@@ -28,6 +28,7 @@ int Futas(int argc, char** argv) {
     const std::string kimenetNev = argc >= 3 ? argv[2] : "result.txt";
     Futtat(bemenetNev, kimenetNev, argc < 2);
     std::cout << LEFUTOTT;
+    KonzolSorNyitva();
     Billentyuvaras();
     return 0;
 }

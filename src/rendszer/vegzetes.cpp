@@ -6,6 +6,7 @@
 
 #include "rendszer/haladas.h"
 #include "rendszer/kimeneti_fajl.h"
+#include "rendszer/terminal.h"
 
 namespace {
 
@@ -16,13 +17,42 @@ namespace {
 
 FutasVege telepitettVege = nullptr;
 const char* futasFazis = "starting";
+bool konzolSorNyitva = false;  // standard output's text ends without a line end
+
+// Ends standard output's open line on the terminal it shares with standard error.
+void SortZar() {
+    if (konzolSorNyitva && KozosTerminal()) std::cerr << '\n';
+    konzolSorNyitva = false;
+}
+
+#ifdef _WIN32
+const char* const BILLENTYURE_VAR =
+    "natjoin: waiting for a key: type a character and press Enter (Ctrl-Z and Enter end the "
+    "wait too)";
+#else
+const char* const BILLENTYURE_VAR =
+    "natjoin: waiting for a key: type a character and press Enter (Ctrl-D ends the wait too)";
+#endif
 
 }  // namespace
 
+void KonzolSorNyitva() { konzolSorNyitva = true; }
+
+void HibaSor(const std::string& sor) {
+    std::cout.flush();
+    SortZar();
+    std::cerr << sor << '\n';
+    std::cerr.flush();
+}
+
 void Billentyuvaras() {
     std::cout.flush();
+    // Somebody at a terminal would otherwise see a run that looks hung.
+    if (Terminal(0) && Terminal(2)) HibaSor(BILLENTYURE_VAR);
     char c;
     std::cin >> c;
+    SortZar();
+    std::cerr.flush();
 }
 
 FutasVege FutasVegetBeallit(FutasVege vege) {
@@ -40,14 +70,10 @@ void Vegzetes(const std::string& uzenet, const std::string& reszlet) {
     AtmenetiFajltTorol();
     HaladastTorol();
     std::cout << uzenet;
-    std::cout.flush();
-    std::cerr << "natjoin: " << reszlet << '\n';
-    std::cerr.flush();
+    KonzolSorNyitva();
+    HibaSor("natjoin: " + reszlet);
     if (telepitettVege != nullptr) telepitettVege();
     KilepesHibaval();
 }
 
-void Figyelmeztet(const std::string& reszlet) {
-    std::cerr << "natjoin: warning: " << reszlet << '\n';
-    std::cerr.flush();
-}
+void Figyelmeztet(const std::string& reszlet) { HibaSor("natjoin: warning: " + reszlet); }

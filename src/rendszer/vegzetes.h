@@ -5,15 +5,23 @@
 
 // The one way a run ends on an error: the message goes to standard output
 // with no line end, then `reszlet` (what went wrong and where, in English)
-// on one line to standard error, prefixed by "natjoin: ", then the run ends
-// through the installed ending. The program's ending performs the key wait
-// and exits with status 1; tests and the fuzzer install one that throws
-// instead. A temporary output file is removed first.
+// on one line to standard error, prefixed by "natjoin: " (see HibaSor), then
+// the run ends through the installed ending. The program's ending performs
+// the key wait and exits with status 1; tests and the fuzzer install one
+// that throws instead. A temporary output file is removed first.
 [[noreturn]] void Vegzetes(const std::string& uzenet, const std::string& reszlet);
 
 // A warning: `reszlet` on one line to standard error, prefixed by
-// "natjoin: warning: ". The run goes on; nothing else changes.
+// "natjoin: warning: " (see HibaSor). The run goes on; nothing else changes.
 void Figyelmeztet(const std::string& reszlet);
+
+// Writes `sor` and a line end to standard error. Where standard error is the
+// terminal that standard output writes to, and standard output's text ends
+// without a line end (a message, "--lefutott--": see KonzolSorNyitva), a
+// line end comes first on standard error, so that the line stands on its own.
+void HibaSor(const std::string& sor);
+// Says that standard output's text now ends without a line end.
+void KonzolSorNyitva();
 
 // What the run is doing, for the detail of a failure that has no place of
 // its own (running out of memory): "loading the input", ...
@@ -23,7 +31,11 @@ const char* Fazis();
 // The system's text for an error number ("No such file or directory").
 std::string RendszerOka(int hibakod);
 
-// Reads one non-blank character from standard input (returns at once at its end).
+// The key wait: reads one non-blank character from standard input (returns
+// at once at its end). Where standard input and standard error are
+// terminals, a line on standard error first says what it waits for. It is
+// the run's last step: on a terminal that standard output and error share,
+// it leaves the last line ended (see HibaSor).
 void Billentyuvaras();
 
 // How a fatal run ends. It must not return normally (throwing is fine).
