@@ -1,6 +1,7 @@
 // natjoin: the natural join of the tables held in one text file.
 //
-//   natjoin [input [output]]    defaults: input1k_eredeti.txt, result.txt
+//   natjoin [--] [input [output]]    defaults: input1k_eredeti.txt, result.txt
+//   natjoin -h | --help | --version
 #include <iostream>
 #include <new>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include "relation/futas.h"
 #include "relation/uzenetek.h"
 #include "rendszer/folyamat.h"
+#include "rendszer/parancssor.h"
 #include "rendszer/vegzetes.h"
 
 // Fixed when the program is built; the program's behaviour is that of these values.
@@ -20,13 +22,22 @@
 namespace {
 
 int Futas(int argc, char** argv) {
-    if (argc > 3) {
-        Vegzetes(PARAMETERHIBA, std::to_string(argc - 1) +
-                                    " arguments were given; usage: natjoin [input [output]]");
+    const Parancssor parancssor = ParancssortOlvas(argc, argv);
+    switch (parancssor.mit) {
+        case Parancssor::Mit::SUGO:
+            std::cout << SugoSzoveg();
+            std::cout.flush();
+            return std::cout ? 0 : 1;
+        case Parancssor::Mit::VERZIO:
+            std::cout << VerzioSzoveg();
+            std::cout.flush();
+            return std::cout ? 0 : 1;
+        case Parancssor::Mit::HIBA:
+            Vegzetes(PARAMETERHIBA, parancssor.hiba);
+        case Parancssor::Mit::FUTTAT:
+            break;
     }
-    const std::string bemenetNev = argc >= 2 ? argv[1] : "input1k_eredeti.txt";
-    const std::string kimenetNev = argc >= 3 ? argv[2] : "result.txt";
-    Futtat(bemenetNev, kimenetNev, argc < 2);
+    Futtat(parancssor.bemenet, parancssor.kimenet, parancssor.alapertelmezett);
     std::cout << LEFUTOTT;
     KonzolSorNyitva();
     Billentyuvaras();

@@ -60,7 +60,12 @@ void BemenetiFajl::Lezar() {
 bool BemenetiFajl::Megnyit(const std::string& fajlnev) {
     nev = fajlnev;
 #ifdef _WIN32
-    leiro = _open(nev.c_str(), _O_RDONLY | _O_BINARY);
+    if (nev == SZABVANYOS_NEV) {
+        leiro = _dup(0);
+        if (leiro >= 0) _setmode(leiro, _O_BINARY);
+    } else {
+        leiro = _open(nev.c_str(), _O_RDONLY | _O_BINARY);
+    }
     if (leiro < 0) {
         hibakod = errno;
         return false;
@@ -72,7 +77,8 @@ bool BemenetiFajl::Megnyit(const std::string& fajlnev) {
     }
     HandleAzonosito(reinterpret_cast<HANDLE>(_get_osfhandle(leiro)), azonosito);
 #else
-    leiro = open(nev.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    leiro = nev == SZABVANYOS_NEV ? fcntl(0, F_DUPFD_CLOEXEC, 3)
+                                  : open(nev.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (leiro < 0) {
         hibakod = errno;
         return false;
@@ -94,7 +100,16 @@ bool BemenetiFajl::Megnyit(const std::string& fajlnev) {
 
 Azonossag BemenetiFajl::KimenetHozMer(const std::string& kimenetNev) const {
     FajlAzonosito masik;
+    const bool szabvanyos = kimenetNev == SZABVANYOS_NEV;  // standard output
 #ifdef _WIN32
+    if (szabvanyos) {
+        if (!HandleAzonosito(reinterpret_cast<HANDLE>(_get_osfhandle(1)), masik)) {
+            return Azonossag::KULONBOZO;  // a console or a pipe: nothing to write over
+        }
+        return masik.eszkoz == azonosito.eszkoz && masik.sorszam == azonosito.sorszam
+                   ? Azonossag::AZONOS
+                   : Azonossag::KULONBOZO;
+    }
     HANDLE h =
         CreateFileA(kimenetNev.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                     nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
@@ -104,7 +119,7 @@ Azonossag BemenetiFajl::KimenetHozMer(const std::string& kimenetNev) const {
     if (!megvan) return Azonossag::NEM_TUDNI;
 #else
     struct stat adat;
-    if (stat(kimenetNev.c_str(), &adat) != 0) {
+    if ((szabvanyos ? fstat(1, &adat) : stat(kimenetNev.c_str(), &adat)) != 0) {
         // EOVERFLOW: the file is there but too big to describe; anything else
         // means there is no file by that name that could be written over.
         return errno == EOVERFLOW ? Azonossag::NEM_TUDNI : Azonossag::KULONBOZO;

@@ -9,6 +9,10 @@
 
 class BemenetBajtjai;
 
+// The name that stands for standard input as the input and for standard
+// output as the output ("-", as Unix tools take it).
+inline const char* const SZABVANYOS_NEV = "-";
+
 // What identifies one file on its file system, whatever name reaches it.
 struct FajlAzonosito {
     unsigned long long eszkoz = 0;
@@ -28,10 +32,11 @@ class BemenetiFajl {
     BemenetiFajl& operator=(const BemenetiFajl&) = delete;
     ~BemenetiFajl();
 
-    // Opens `nev` for reading. False when it cannot be opened or is a folder.
+    // Opens `nev` for reading ("-": standard input, read through a duplicate
+    // of its descriptor). False when it cannot be opened or is a folder.
     bool Megnyit(const std::string& nev);
-    // Whether `kimenetNev` denotes the opened file now. A name whose file
-    // exists but cannot be looked up gives NEM_TUDNI.
+    // Whether `kimenetNev` ("-": standard output) denotes the opened file
+    // now. A name whose file exists but cannot be looked up gives NEM_TUDNI.
     // REQUIRES: Megnyit succeeded.
     Azonossag KimenetHozMer(const std::string& kimenetNev) const;
     // The next piece of the file, false at its end or on a read error (then

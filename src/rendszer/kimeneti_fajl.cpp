@@ -11,6 +11,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rendszer/bemeneti_fajl.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
@@ -210,13 +212,27 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
         hibakod = ENOENT;
         return false;
     }
+    if (nev == SZABVANYOS_NEV) {
+        // Standard output itself, as /dev/stdout is.
+        if (!kozvetlenIs) return false;
+#ifdef _WIN32
+        leiro = _dup(1);
+        if (leiro < 0) {
+            hibakod = errno;
+            return false;
+        }
+        kozvetlen = true;
+        konzol = true;
+        return true;
+#endif
+    }
     std::string mappa, alap;
     Szetvalaszt(nev, mappa, alap);
 #ifndef _WIN32
     // A name of a descriptor already open is that descriptor, whatever it
     // leads to (its own offset and flags, as when the shell redirects).
     const std::string valos = ValosMappa(mappa);
-    const int sajat = SajatLeiro(valos, alap);
+    const int sajat = nev == SZABVANYOS_NEV ? 1 : SajatLeiro(valos, alap);
     if (sajat >= 0) {
         if (!kozvetlenIs) return false;
         leiro = fcntl(sajat, F_DUPFD_CLOEXEC, 3);

@@ -14,8 +14,8 @@
 // written into it directly.
 //
 // A name of a descriptor the process has open (/dev/stdout, /dev/stderr,
-// /dev/stdin, /dev/fd/N, /proc/self/fd/N) is written through that
-// descriptor, whatever it leads to. Nothing is created or renamed in /dev
+// /dev/stdin, /dev/fd/N, /proc/self/fd/N), and "-" for standard output, is
+// written through that descriptor, whatever it leads to. Nothing is created or renamed in /dev
 // (/dev/shm aside) or /proc: what exists there is written directly, what
 // does not cannot be created.
 //

@@ -1,0 +1,111 @@
+// The command line: the names, the options that stand alone, "--" and "-",
+// and what is a usage error.
+#include "rendszer/parancssor.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Mit = Parancssor::Mit;
+
+Parancssor Olvas(std::vector<std::string> szavak) {
+    std::vector<const char*> argv{"natjoin"};
+    for (const std::string& szo : szavak) argv.push_back(szo.c_str());
+    return ParancssortOlvas(static_cast<int>(argv.size()), argv.data());
+}
+
+// A file named `nev` in the current folder while the object lives.
+struct Fajl {
+    explicit Fajl(std::string nev) : nev(std::move(nev)) { std::ofstream(this->nev) << "x"; }
+    ~Fajl() { std::remove(nev.c_str()); }
+    std::string nev;
+};
+
+}  // namespace
+
+TEST(ParancssorTest, ReadsTheNamesAndTheOptions) {
+    const Fajl letezo("-natjoin-test-existing.txt");
+    struct Eset {
+        std::vector<std::string> szavak;
+        Mit mit;
+        std::string bemenet;
+        std::string kimenet;
+        bool alapertelmezett;
+    };
+    const std::vector<Eset> esetek = {
+        {{}, Mit::FUTTAT, "input1k_eredeti.txt", "result.txt", true},
+        {{"in.txt"}, Mit::FUTTAT, "in.txt", "result.txt", false},
+        {{"in.txt", "out.txt"}, Mit::FUTTAT, "in.txt", "out.txt", false},
+        {{"-", "-"}, Mit::FUTTAT, "-", "-", false},
+        {{"-h"}, Mit::SUGO, "input1k_eredeti.txt", "result.txt", true},
+        {{"--help"}, Mit::SUGO, "input1k_eredeti.txt", "result.txt", true},
+        {{"--version"}, Mit::VERZIO, "input1k_eredeti.txt", "result.txt", true},
+        {{"--", "--help"}, Mit::FUTTAT, "--help", "result.txt", false},
+        {{"--", "-x", "--"}, Mit::FUTTAT, "-x", "--", false},
+        {{"in.txt", "--", "-o"}, Mit::FUTTAT, "in.txt", "-o", false},
+        {{"--"}, Mit::FUTTAT, "input1k_eredeti.txt", "result.txt", true},
+        {{letezo.nev, "out.txt"}, Mit::FUTTAT, letezo.nev, "out.txt", false},
+        {{"in.txt", letezo.nev}, Mit::FUTTAT, "in.txt", letezo.nev, false},
+    };
+    for (const Eset& eset : esetek) {
+        const Parancssor p = Olvas(eset.szavak);
+        const std::string mi = ::testing::PrintToString(eset.szavak);
+        EXPECT_EQ(p.mit, eset.mit) << mi;
+        EXPECT_EQ(p.bemenet, eset.bemenet) << mi;
+        EXPECT_EQ(p.kimenet, eset.kimenet) << mi;
+        EXPECT_EQ(p.alapertelmezett, eset.alapertelmezett) << mi;
+    }
+}
+
+TEST(ParancssorTest, UsageErrorsSayWhatIsWrong) {
+    const std::string HASZNALAT =
+        "; usage: natjoin [--] [input [output]], or natjoin -h | --help | --version";
+    const std::string EGYEDUL =
+        " is taken only as the one argument (natjoin --help); a file of that name is named "
+        "after \"--\"";
+    struct Eset {
+        std::vector<std::string> szavak;
+        std::string hiba;
+    };
+    const std::vector<Eset> esetek = {
+        {{"in.txt", "--help"}, "\"--help\"" + EGYEDUL + HASZNALAT},
+        {{"--help", "in.txt"}, "\"--help\"" + EGYEDUL + HASZNALAT},
+        {{"-h", "-h"},
+         "\"-h\" is taken only as the one argument (natjoin -h); a file of that name is named "
+         "after \"--\"" +
+             HASZNALAT},
+        {{"-x"},
+         "\"-x\" is no option of natjoin, and no file of that name exists (a name that begins "
+         "with \"-\" goes after \"--\")" +
+             HASZNALAT},
+        {{"in.txt", "--output=o.txt"},
+         "\"--output=o.txt\" is no option of natjoin, and no file of that name exists (a name "
+         "that begins with \"-\" goes after \"--\")" +
+             HASZNALAT},
+        {{"a", "b", "c"}, "3 arguments were given; usage: natjoin [input [output]]"},
+        {{"--", "a", "b", "c"}, "3 names were given after \"--\"" + HASZNALAT},
+    };
+    for (const Eset& eset : esetek) {
+        const Parancssor p = Olvas(eset.szavak);
+        const std::string mi = ::testing::PrintToString(eset.szavak);
+        EXPECT_EQ(p.mit, Mit::HIBA) << mi;
+        EXPECT_EQ(p.hiba, eset.hiba) << mi;
+    }
+}
+
+TEST(ParancssorTest, TheHelpShowsTheUsageAndTheFormat) {
+    const std::string sugo = SugoSzoveg();
+    EXPECT_EQ(sugo.rfind("usage: natjoin [--] [input [output]]\n", 0), 0u);
+    EXPECT_NE(sugo.find("join(Student, Grade)"), std::string::npos);
+    EXPECT_EQ(sugo.back(), '\n');
+    for (std::size_t eleje = 0, vege; (vege = sugo.find('\n', eleje)) != std::string::npos;
+         eleje = vege + 1) {
+        EXPECT_LE(vege - eleje, 80u) << sugo.substr(eleje, vege - eleje);
+    }
+    EXPECT_EQ(VerzioSzoveg().rfind("natjoin ", 0), 0u);
+}
