@@ -1,19 +1,22 @@
 # Thin wrapper around CMake. `make run` runs natjoin on the shipped example,
-# `make test` builds and runs every test.
+# `make test` builds and runs every test. `make run` and `make install`
+# configure without the tests, so only `make build` and `make test` need
+# GoogleTest. CMAKE_ARGS goes to every configure of $(BUILD).
 BUILD ?= build
 JOBS ?= 2
 PREFIX ?= /usr/local
+CMAKE_ARGS ?=
 
 .PHONY: all build run test sanitize install clean bench bench-corners bench-big fuzz fuzz-build test-32 windows test-windows
 
 all: build
 
 build:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DNATJOIN_TESTS=ON $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS)
 
 run:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DNATJOIN_TESTS=OFF $(CMAKE_ARGS)
 	cmake --build $(BUILD) -j $(JOBS) --target natjoin
 	cd examples && ../$(BUILD)/natjoin < /dev/null
 
@@ -25,7 +28,9 @@ sanitize:
 	cmake --build build-asan -j $(JOBS)
 	cd build-asan && ctest --output-on-failure -j $(JOBS)
 
-install: build
+install:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DNATJOIN_TESTS=OFF $(CMAKE_ARGS)
+	cmake --build $(BUILD) -j $(JOBS) --target natjoin
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The whole suite built for 32-bit Linux (g++-multilib; GoogleTest built from source).
