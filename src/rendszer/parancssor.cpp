@@ -56,7 +56,7 @@ Parancssor ParancssortOlvas(int argc, const char* const* argv) {
         ++nevek;
     }
     if (nevek > 2) {
-        // The words of a command line without "--" are all names.
+        // Without "--" every argument was a name, and the count is the arguments'.
         p.mit = Parancssor::Mit::HIBA;
         p.hiba = opciokVege ? std::to_string(nevek) + " names were given after \"--\"; " + HASZNALAT
                             : std::to_string(nevek) +
