@@ -41,7 +41,9 @@ Parancssor ParancssortOlvas(int argc, const char* const* argv) {
             opciokVege = true;
             continue;
         }
-        if (!opciokVege && arg.size() > 1 && arg[0] == '-' && !Letezik(arg)) {
+        // An option's word is never a name but after "--", even where such a
+        // file exists; another word that begins with "-" is a name only then.
+        if (!opciokVege && (Opcio(arg) || (arg.size() > 1 && arg[0] == '-' && !Letezik(arg)))) {
             p.mit = Parancssor::Mit::HIBA;
             p.hiba = Opcio(arg) ? "\"" + arg + "\" is taken only as the one argument (natjoin " +
                                       arg + "); a file of that name is named after \"--\""

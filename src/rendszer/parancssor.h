@@ -6,8 +6,9 @@
 // The command line: natjoin [--] [input [output]], or one of -h, --help and
 // --version as the only argument. "-" names standard input as the input and
 // standard output as the output; "--" ends the options, so that a name after
-// it may begin with "-". Any other argument that begins with "-" is taken as
-// a file's name only where such a file exists; else it is a usage error.
+// it may begin with "-". The options are usage errors anywhere else; any
+// other argument that begins with "-" is taken as a file's name only where
+// such a file exists, and else is a usage error too.
 struct Parancssor {
     enum class Mit {
         FUTTAT,  // join the input into the output

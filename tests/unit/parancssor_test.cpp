@@ -63,6 +63,8 @@ TEST(ParancssorTest, ReadsTheNamesAndTheOptions) {
 }
 
 TEST(ParancssorTest, UsageErrorsSayWhatIsWrong) {
+    // An option's word is not taken for a name even where such a file exists.
+    const Fajl sugoNevu("--help");
     const std::string HASZNALAT =
         "; usage: natjoin [--] [input [output]], or natjoin -h | --help | --version";
     const std::string EGYEDUL =
