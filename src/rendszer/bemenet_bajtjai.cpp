@@ -57,14 +57,19 @@ bool BemenetBajtjai::Olvaso::Darab(void* forras, const char** eleje, std::size_t
         o.honnan = b.tar.Hossz();
         return true;
     }
+    // The file goes on past the copy where it is the output's: the output's
+    // own lines follow it there.
+    if (o.honnan >= b.hossz) return false;
     constexpr std::size_t DARAB = std::size_t(1) << 16;
+    const std::size_t darab =
+        b.hossz - o.honnan < DARAB ? static_cast<std::size_t>(b.hossz - o.honnan) : DARAB;
     if (!o.puffer) o.puffer.reset(new char[DARAB]);
     long long kapott;
     if (b.masolat != nullptr) {
-        kapott = b.masolat->Visszaolvas(o.honnan, o.puffer.get(), DARAB);
+        kapott = b.masolat->Visszaolvas(o.honnan, o.puffer.get(), darab);
     } else {
         if (!b.sajat->Urit()) return false;
-        kapott = b.sajat->Olvas(o.honnan, o.puffer.get(), DARAB);
+        kapott = b.sajat->Olvas(o.honnan, o.puffer.get(), darab);
     }
     if (kapott <= 0) return false;
     *eleje = o.puffer.get();

@@ -6,6 +6,14 @@
 
 #ifndef _WIN32
 
+namespace {
+HatterIras* futo = nullptr;  // the writer whose thread runs
+}  // namespace
+
+void HatterIrastLeallit() {
+    if (futo != nullptr) futo->Leallit();
+}
+
 // The thread and the one piece between the two sides.
 struct HatterIras::Szal {
     pthread_t azonosito;
@@ -50,6 +58,7 @@ HatterIras::HatterIras(Iro iro, void* cel) : iro(iro), cel(cel) {
         return;
     }
     szal = uj;
+    futo = this;
 }
 
 void HatterIras::Leallit() {
@@ -62,6 +71,7 @@ void HatterIras::Leallit() {
     if (szal->hiba) hibas = true;
     delete szal;
     szal = nullptr;
+    if (futo == this) futo = nullptr;
 }
 
 bool HatterIras::Atad(const char* adat, std::size_t hossz) {
@@ -94,6 +104,8 @@ bool HatterIras::Var() {
 #else  // _WIN32: every piece is written in Atad.
 
 struct HatterIras::Szal {};
+
+void HatterIrastLeallit() {}
 
 HatterIras::HatterIras(Iro iro, void* cel) : iro(iro), cel(cel) {}
 

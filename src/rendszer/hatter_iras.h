@@ -38,4 +38,9 @@ class HatterIras {
     Szal* szal = nullptr;  // nullptr: pieces are written in Atad
 };
 
+// Stops the background writer whose thread runs, if any (its piece in hand
+// written first), so that a fatal ending writes nothing beside it and leaves
+// no thread behind. From the thread that made the writer.
+void HatterIrastLeallit();
+
 #endif  // NATJOIN_RENDSZER_HATTER_IRAS_H_

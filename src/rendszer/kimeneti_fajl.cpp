@@ -203,6 +203,9 @@ bool KimenetiFajl::LeiroNevetNyit(const std::string& kimenetNev) {
 }
 
 bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
+#ifndef _WIN32
+    nyitoSzal = pthread_self();
+#endif
     nev = kimenetNev;
     kimenetHelyen = false;
     kozvetlen = false;
@@ -350,11 +353,25 @@ void KimenetiFajl::IrasHiba(int kod) {
     hibas = true;
     // The file can no longer be completed: the room it took on the disk is
     // given back at once, not when the run ends.
-    if (!kozvetlen) Elvet();
+    if (kozvetlen) return;
+#ifndef _WIN32
+    if (!pthread_equal(pthread_self(), nyitoSzal)) {
+        // A background writer: the opening thread may be reading the file
+        // back, so its descriptor and name stay until that thread lets them go.
+        // Where even that fails, the room comes back once the file is removed.
+        const int uritve = ftruncate(leiro, 0);
+        (void)uritve;
+        return;
+    }
+#endif
+    Elvet();
 }
 
 bool KimenetiFajl::Lezar() {
-    if (hibas) return false;
+    if (hibas) {
+        Elvet();  // where a background writer only emptied it
+        return false;
+    }
     const int lezaras = Lezaras(leiro);
     leiro = -1;
     if (lezaras != 0) {

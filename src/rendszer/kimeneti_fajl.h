@@ -1,9 +1,14 @@
 #ifndef NATJOIN_RENDSZER_KIMENETI_FAJL_H_
 #define NATJOIN_RENDSZER_KIMENETI_FAJL_H_
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+
+#ifndef _WIN32
+#include <pthread.h>
+#endif
 
 // The output file, replaced only when it is complete. Where the name is a
 // regular file, a symbolic link or nothing yet, the bytes go into a new
@@ -47,10 +52,13 @@ class KimenetiFajl {
     bool Eldolt() const { return eldolt; }
     bool Nyitva() const { return leiro >= 0; }
     // Writes all of `adat`. False on a write error (the disk is full); every
-    // write after one that failed fails too. The failed write closes and
-    // removes the temporary file at once, giving its room back.
+    // write after one that failed fails too. The failed write gives the
+    // temporary file's room back at once: on the thread that opened the file
+    // it closes and removes it; on another (a background writer) it only
+    // empties it, and the opening thread removes it in Lezar or at the end.
+    // May run on one other thread while the opening thread reads back.
     bool Ir(const char* adat, std::size_t hossz);
-    bool Hibas() const { return hibas; }
+    bool Hibas() const { return hibas.load(); }
     // Reads back up to `hossz` bytes of what was written, from byte `honnan`
     // of the file: how many, 0 at the end, -1 on an error (also once a write
     // failed). Not on Windows, where the file is in text mode.
@@ -60,7 +68,7 @@ class KimenetiFajl {
     bool Lezar();
 
     // The system's error number of the last failed step.
-    int Hibakod() const { return hibakod; }
+    int Hibakod() const { return hibakod.load(); }
     // The output's name.
     const std::string& Nev() const { return nev; }
     // True when the bytes go into the existing file itself (a device, a FIFO).
@@ -76,11 +84,15 @@ class KimenetiFajl {
     bool Nyit(const std::string& nev, bool kozvetlenIs);
     // Records a failed write (error number `kod`) and gives up the temporary file.
     void IrasHiba(int kod);
+    // Closes the file, and removes it where it is the temporary one.
     void Elvet();
 
     int leiro = -1;
-    int hibakod = 0;
-    bool hibas = false;
+    std::atomic<int> hibakod{0};
+    std::atomic<bool> hibas{false};
+#ifndef _WIN32
+    pthread_t nyitoSzal{};  // the thread that opened the file
+#endif
     bool kozvetlen = false;
     bool konzol = false;
     bool rendszerben = false;

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "rendszer/haladas.h"
+#include "rendszer/hatter_iras.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/terminal.h"
 
@@ -67,6 +68,7 @@ const char* Fazis() { return futasFazis; }
 std::string RendszerOka(int hibakod) { return std::strerror(hibakod); }
 
 void Vegzetes(const std::string& uzenet, const std::string& reszlet) {
+    HatterIrastLeallit();
     AtmenetiFajltTorol();
     HaladastTorol();
     std::cout << uzenet;
