@@ -149,7 +149,7 @@ std::unique_ptr<KiirtSorok> UjKiirtSorok(int oszlopok) {
 // A pass's stored result: its rows are counted against `meretOr` first, so
 // that a result that does not fit is found before it is built. Such a result
 // goes into `kiirt`, a temporary file, instead; one of the text path cannot
-// (its text decides its rows) and ends the run. With `atadoA`, A's names and
+// (its text decides its rows), and is held whatever it takes. With `atadoA`, A's names and
 // types are taken instead of copied (see Tabla::EredmenySema).
 Tabla Epit(const JoinTerv& terv, const MenetSema& sema, Tarolas tarolas, MeretOr& meretOr,
            Tabla* atadoA, std::unique_ptr<KiirtSorok>& kiirt) {
@@ -163,8 +163,7 @@ Tabla Epit(const JoinTerv& terv, const MenetSema& sema, Tarolas tarolas, MeretOr
         meretOr.Sor(SorKoltseg(tarolas, terv, sorA, sorB, bajtok));
     });
     Tabla eredmeny;
-    if (!meretOr.Fer()) {
-        if (szovegbol) meretOr.NemFer();
+    if (!meretOr.Fer() && !szovegbol) {
         kiirt = UjKiirtSorok(oszlopokA + marado);
         KiirtSorok& sorok = *kiirt;
         terv.Parok(false, [&](int sorA, int sorB) {
