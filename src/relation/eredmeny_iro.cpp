@@ -257,7 +257,7 @@ EredmenyIro::EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& be
         const char* eleje;
         std::size_t hossz;
         while (BemenetBajtjai::Olvaso::Darab(&olvaso, &eleje, &hossz)) kimenet->Ir(eleje, hossz);
-        if (!bemenet.Megvan()) AtmenetiHiba(bemenet.Sajat()->Hibakod());
+        if (olvaso.Hibas() || !bemenet.Megvan()) BemenetOlvasasiHiba(bemenet);
     }
     kimenet->SorVege();
 }
@@ -286,7 +286,7 @@ void EredmenyIro::TablatIr(const SorForras& forras, int oszlopok) {
         for (int o = 0; o < oszlopok; ++o) k.Cella(cellak.Cella(o));
         k.SorVege();
     });
-    if (!olvasott) AtmenetiHiba(EIO);
+    if (!olvasott) forras.OlvasasiHiba();
 }
 
 void EredmenyIro::Lezar() {

@@ -1,12 +1,15 @@
 #include "relation/hiba_reszletek.h"
 
+#include <cerrno>
 #include <climits>
 
 #include "containers/szoveg_index.h"
 #include "relation/betolto.h"
+#include "relation/eredmeny_iro.h"
 #include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemenet_bajtjai.h"
+#include "rendszer/kimeneti_fajl.h"
 #include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
 
@@ -388,17 +391,35 @@ std::string HianyzoNevOka(const std::string& nev, const BemenetBajtjai& bemenet)
 }  // namespace
 
 std::string MeretSzoveg(std::uint64_t bajt) {
+    if (bajt < 1024) return std::to_string(bajt) + (bajt == 1 ? " byte" : " bytes");
     if (bajt < (std::uint64_t(1) << 20)) return std::to_string(bajt >> 10) + " KiB";
     if (bajt < (std::uint64_t(10) << 30)) return std::to_string(bajt >> 20) + " MiB";
     return std::to_string(bajt >> 30) + " GiB";
 }
 
-void AtmenetiHiba(int hibakod) {
-    Vegzetes(NINCS_MEMORIA, "cannot write a temporary file in the folder \"" + AtmenetiMappa() +
+void AtmenetiHiba(int hibakod, bool olvasas) {
+    Vegzetes(NINCS_MEMORIA, std::string(olvasas ? "cannot read back" : "cannot write") +
+                                " a temporary file in the folder \"" + AtmenetiMappa() +
                                 "\": " + RendszerOka(hibakod) +
                                 "; what does not fit in the memory budget (about " +
                                 MeretSzoveg(MemoriaKeret()) +
                                 ", see NATJOIN_MEMORY) goes there (set TMPDIR for another folder)");
+}
+
+void BemenetOlvasasiHiba(const BemenetBajtjai& bemenet) {
+    const KimenetiFajl* masolat = bemenet.Masolat();
+    if (masolat != nullptr && masolat->Hibas()) KimenetIrasiHiba(*masolat);
+    if (masolat != nullptr) {
+        Vegzetes(NINCS_MEMORIA, "cannot read back the input's copy from the output's temporary "
+                                "file beside \"" +
+                                    masolat->Nev() + "\": " + RendszerOka(masolat->Hibakod()) +
+                                    "; tables that do not fit in the memory budget (about " +
+                                    MeretSzoveg(MemoriaKeret()) +
+                                    ", see NATJOIN_MEMORY) are read again from there");
+    }
+    const AtmenetiFajl* sajat = bemenet.Sajat();
+    if (sajat != nullptr && bemenet.SajatHibas()) AtmenetiHiba(sajat->Hibakod());
+    AtmenetiHiba(sajat != nullptr && sajat->Hibakod() != 0 ? sajat->Hibakod() : EIO, true);
 }
 
 std::string KisBetus(std::string szoveg) {

@@ -51,11 +51,17 @@ class HibaReszletek {
 };
 
 // Ends the run with "Nincs eleg memoria!": what did not fit in memory could
-// not be written into a temporary file; the detail names the folder and the
-// system's reason `hibakod`.
-[[noreturn]] void AtmenetiHiba(int hibakod);
+// not be written into a temporary file (or, with `olvasas`, not read back
+// from it); the detail names the folder and the system's reason `hibakod`.
+[[noreturn]] void AtmenetiHiba(int hibakod, bool olvasas = false);
 
-// A number of bytes for a detail line: "64 KiB", "97 MiB", "12 GiB".
+// Ends the run for the input's copy in `bemenet` that could not be read back
+// (a table's rows read again): as the failed write of the output file where
+// the copy was there and that write failed, and otherwise as a temporary
+// file that could not be read.
+[[noreturn]] void BemenetOlvasasiHiba(const BemenetBajtjai& bemenet);
+
+// A number of bytes for a detail line: "300 bytes", "64 KiB", "97 MiB", "12 GiB".
 std::string MeretSzoveg(std::uint64_t bajt);
 
 // `ertek` for a detail line: quoted, its control characters written as

@@ -232,15 +232,16 @@ void Relacio::Anyagiasit(int pozicio) {
         Betolto betolto(&BemenetBajtjai::Olvaso::Darab, &olvaso, false);
         betolto.BlokkElottAll();
         betolto.KovetkezoTabla(teli);
-        if (!bemenet.Megvan()) AtmenetiHiba(EIO);
+        if (olvaso.Hibas() || !bemenet.Megvan()) BemenetOlvasasiHiba(bemenet);
     } else {
         teli.SemaBeallit(tabla.getNev(), tabla.Attrib(), tabla.getTipus());
         const int oszlopok = tabla.getOszlopokSzama();
-        const bool olvasott = Forras(pozicio)->Bejar([&](int, const auto& cellak) {
+        const std::unique_ptr<SorForras> forras = Forras(pozicio);
+        const bool olvasott = forras->Bejar([&](int, const auto& cellak) {
             for (int o = 0; o < oszlopok; ++o) teli.ErtekFelvesz(o, cellak.Cella(o));
             teli.SortLezar();
         });
-        if (!olvasott) AtmenetiHiba(kiirt->Fajl().Hibakod());
+        if (!olvasott) forras->OlvasasiHiba();
         kiirt.reset();
     }
     tabla = std::move(teli);

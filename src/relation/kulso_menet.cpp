@@ -77,7 +77,7 @@ bool KulsoMenet::Elokeszit() {
         const bool olvasott = b.Bejar([&](int, const auto& cellak) {
             egesz->Felvesz(cellak, sema.KozosB(), sema.MaradoB());
         });
-        if (!olvasott) AtmenetiHiba(EIO);
+        if (!olvasott) b.OlvasasiHiba();
         egesz->Csoportosit();
         // Whether any pair matches: A is read up to its first row with a partner.
         bool van = false;
@@ -88,7 +88,7 @@ bool KulsoMenet::Elokeszit() {
             van = egesz->Elso(cellak, sema.KozosA()) >= 0;
             return !van;
         });
-        if (!olvasottA) AtmenetiHiba(EIO);
+        if (!olvasottA) a.OlvasasiHiba();
         return van;
     }
     Reszekre();
@@ -98,13 +98,13 @@ bool KulsoMenet::Elokeszit() {
     // The parts are joined in two halves at once where a second thread can
     // start: each touches only its own parts' files and its own room.
     bool van[2] = {false, false};
-    int hiba[2] = {0, 0};
+    ReszHiba hiba[2];
     bool elfogyott[2] = {false, false};
     auto felet = [&](std::size_t tol, std::size_t ig) {
         const int fel = tol == 0 ? 0 : 1;
         try {
             BResz resz(kozosek, sema.Marado());
-            for (std::size_t p = tol; p < ig && hiba[fel] == 0; ++p) {
+            for (std::size_t p = tol; p < ig && hiba[fel].kod == 0; ++p) {
                 if (fel == 0) {
                     Haladas("joining the parts", std::uint64_t(p) * 2, std::uint64_t(reszek), "parts");
                 }
@@ -116,16 +116,22 @@ bool KulsoMenet::Elokeszit() {
     };
     KetfeleFuttat(std::size_t(reszek), 2, felet);
     if (elfogyott[0] || elfogyott[1]) throw std::bad_alloc();
-    if (hiba[0] != 0 || hiba[1] != 0) AtmenetiHiba(hiba[0] != 0 ? hiba[0] : hiba[1]);
+    for (const ReszHiba& h : hiba) {
+        if (h.kod != 0) AtmenetiHiba(h.kod, h.olvasas);
+    }
     return van[0] || van[1];
 }
 
-int KulsoMenet::ReszParjai(int p, BResz& resz, bool& van) {
+KulsoMenet::ReszHiba KulsoMenet::ReszParjai(int p, BResz& resz, bool& van) {
+    auto hibaja = [](KiirtSorok& sorok, bool olvasas) {
+        const int kod = sorok.Fajl().Hibakod();
+        return ReszHiba{kod != 0 ? kod : EIO, olvasas};
+    };
     const int kozosek = sema.Kozosek();
     // The part's B rows in memory, its A rows read against them.
     resz.Urit();
     if (!reszB[p]->Bejar([&](std::int64_t, const SorCellak& rekord) { resz.Felvesz(rekord); })) {
-        return reszB[p]->Fajl().Hibakod() != 0 ? reszB[p]->Fajl().Hibakod() : EIO;
+        return hibaja(*reszB[p], true);
     }
     reszB[p].reset();
     resz.Csoportosit();
@@ -150,10 +156,10 @@ int KulsoMenet::ReszParjai(int p, BResz& resz, bool& van) {
             irt = parok.Sor(par);
         }
     });
-    if (!olvasott) return reszA[p]->Fajl().Hibakod() != 0 ? reszA[p]->Fajl().Hibakod() : EIO;
+    if (!olvasott) return hibaja(*reszA[p], true);
     reszA[p].reset();
-    if (!irt || !parok.Lezar()) return parok.Fajl().Hibakod();
-    return 0;
+    if (!irt || !parok.Lezar()) return hibaja(parok, false);
+    return ReszHiba{};
 }
 
 void KulsoMenet::Reszekre() {
@@ -172,7 +178,8 @@ void KulsoMenet::Reszekre() {
     // B into its parts (each row's key and kept cells, in B's order) and A
     // into its parts (each row's number and key, in A's order), at once where
     // a second thread can start.
-    bool jo[2] = {true, true};
+    bool olvasott[2] = {true, true};  // B's rows, A's rows
+    bool irt[2] = {true, true};       // into B's parts, A's parts
     bool elfogyott[2] = {false, false};
     auto egyik = [&](std::size_t tol, std::size_t) {
         const bool bOldal = tol == 0;
@@ -180,7 +187,7 @@ void KulsoMenet::Reszekre() {
             std::unique_ptr<std::string_view[]> cellak(
                 new std::string_view[kozosek + sema.Marado() + 1]);
             if (bOldal) {
-                jo[0] = b.Bejar([&](int sorB, const auto& sor) {
+                olvasott[0] = b.Bejar([&](int sorB, const auto& sor) {
                     if ((sorB & 0xFFFF) == 0) {
                         Haladas("cutting the tables into parts", std::uint64_t(sorB),
                                 std::uint64_t(b.Sorok()), "rows");
@@ -189,17 +196,17 @@ void KulsoMenet::Reszekre() {
                     for (int k = 0; k < sema.Marado(); ++k) {
                         cellak[kozosek + k] = sor.Cella(sema.MaradoB()[k]);
                     }
-                    if (!reszB[ReszeB(sor)]->Sor(Sor{cellak.get()})) jo[0] = false;
-                }) && jo[0];
+                    if (!reszB[Resze(sor, sema.KozosB())]->Sor(Sor{cellak.get()})) irt[0] = false;
+                });
             } else {
-                jo[1] = a.Bejar([&](int sorA, const auto& sor) {
+                olvasott[1] = a.Bejar([&](int sorA, const auto& sor) {
                     const std::int64_t szam = sorA;
                     char sorszam[sizeof szam];
                     std::memcpy(sorszam, &szam, sizeof szam);
                     cellak[0] = std::string_view(sorszam, sizeof sorszam);
                     for (int k = 0; k < kozosek; ++k) cellak[k + 1] = sor.Cella(sema.KozosA()[k]);
-                    if (!reszA[Resze(sor)]->Sor(Sor{cellak.get()})) jo[1] = false;
-                }) && jo[1];
+                    if (!reszA[Resze(sor, sema.KozosA())]->Sor(Sor{cellak.get()})) irt[1] = false;
+                });
             }
         } catch (...) {
             elfogyott[bOldal ? 0 : 1] = true;
@@ -207,12 +214,15 @@ void KulsoMenet::Reszekre() {
     };
     KetfeleFuttat(2, 2, egyik);
     if (elfogyott[0] || elfogyott[1]) throw std::bad_alloc();
+    if (!olvasott[0]) b.OlvasasiHiba();
+    if (!olvasott[1]) a.OlvasasiHiba();
+    // The error of the first part whose file could not be written or completed.
+    bool jo = irt[0] && irt[1];
     for (int p = 0; p < reszek; ++p) {
-        if (!reszB[p]->Lezar() || !jo[0]) {
-            AtmenetiHiba(reszB[p]->Fajl().Hibakod() != 0 ? reszB[p]->Fajl().Hibakod() : EIO);
-        }
-        if (!reszA[p]->Lezar() || !jo[1]) {
-            AtmenetiHiba(reszA[p]->Fajl().Hibakod() != 0 ? reszA[p]->Fajl().Hibakod() : EIO);
+        for (KiirtSorok* resz : {reszB[p].get(), reszA[p].get()}) {
+            if (!resz->Lezar()) jo = false;
+            if (!jo && resz->Fajl().Hibakod() != 0) AtmenetiHiba(resz->Fajl().Hibakod());
         }
     }
+    if (!jo) AtmenetiHiba(EIO);
 }

@@ -122,26 +122,26 @@ class KulsoMenet {
     void Futtat(K&& ki);
 
   private:
-    // A's partition of the row `cellak`.
+    // The part of a row `cellak` whose key lies in its columns `kozos`
+    // (A's or B's common columns).
     template <typename Cellak>
-    int Resze(const Cellak& cellak) const {
+    int Resze(const Cellak& cellak, const int* kozos) const {
         if (reszBitek == 0) return 0;
-        const Kulcs kulcs = KulcsAdat(cellak, sema.KozosA(), sema.Kozosek(), Hasito::Futase());
-        return static_cast<int>(kulcs.hasito >> (64 - reszBitek));
-    }
-    template <typename Cellak>
-    int ReszeB(const Cellak& cellak) const {
-        if (reszBitek == 0) return 0;
-        const Kulcs kulcs = KulcsAdat(cellak, sema.KozosB(), sema.Kozosek(), Hasito::Futase());
+        const Kulcs kulcs = KulcsAdat(cellak, kozos, sema.Kozosek(), Hasito::Futase());
         return static_cast<int>(kulcs.hasito >> (64 - reszBitek));
     }
     bool Eltunik(std::string_view elso) const { return egyOszlop && elso.empty(); }
     // Cuts B and A into their parts' files.
     void Reszekre();
+    // A temporary file of a part that failed: its error number (0: none),
+    // and whether reading it back failed rather than writing it.
+    struct ReszHiba {
+        int kod = 0;
+        bool olvasas = false;
+    };
     // Joins part `p` in `resz` into its pairs' file, telling whether any A
-    // row has a partner (`van`); the error number of a temporary file that
-    // failed, or 0. Touches nothing of the other parts.
-    int ReszParjai(int p, BResz& resz, bool& van);
+    // row has a partner (`van`). Touches nothing of the other parts.
+    ReszHiba ReszParjai(int p, BResz& resz, bool& van);
     // The buffer of each part's file.
     std::size_t Puffer() const;
 
@@ -177,7 +177,7 @@ void KulsoMenet::Futtat(K&& ki) {
                 ki(cellak, egesz->Maradok(sorB));
             }
         });
-        if (!olvasott) AtmenetiHiba(EIO);
+        if (!olvasott) a.OlvasasiHiba();
         return;
     }
     // Each part's pairs come in A's order: A is read again, and each of its
@@ -192,7 +192,7 @@ void KulsoMenet::Futtat(K&& ki) {
         van[p] = olvasok[p]->Kovetkezo();
     }
     const bool olvasott = a.Bejar([&](int sorA, const auto& cellak) {
-        const int p = Resze(cellak);
+        const int p = Resze(cellak, sema.KozosA());
         KiirtSorok::Olvaso& olvaso = *olvasok[p];
         while (van[p]) {
             const SorCellak rekord = olvaso.Cellak();
@@ -204,9 +204,12 @@ void KulsoMenet::Futtat(K&& ki) {
         }
     });
     for (int p = 0; p < reszek; ++p) {
-        if (olvasok[p]->Hibas()) AtmenetiHiba(reszParok[p]->Fajl().Hibakod());
+        if (olvasok[p]->Hibas()) {
+            const int kod = reszParok[p]->Fajl().Hibakod();
+            AtmenetiHiba(kod != 0 ? kod : EIO, true);
+        }
     }
-    if (!olvasott) AtmenetiHiba(EIO);
+    if (!olvasott) a.OlvasasiHiba();
 }
 
 #endif  // NATJOIN_RELATION_KULSO_MENET_H_

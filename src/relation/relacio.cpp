@@ -67,13 +67,16 @@ void Relacio::Betolt(BemenetiFajl& fajl) {
     }
     // The tables hold their values while those take at most half the budget
     // in all; past that, a table whose input's copy lies in a file drops
-    // them, to read them again from there.
+    // them, to read them again from there. Once the copy could not be
+    // written, the run can only end on an error: the rest of the input is
+    // read for its own errors alone, and holds nothing.
     const std::uint64_t keret = MemoriaKeret() / 2;
     std::uint64_t foglalt = 0;
     auto lustaLehet = [](void* bajtok) { return static_cast<BemenetBajtjai*>(bajtok)->Fajlban(); };
     while (true) {
         Tabla tabla;
-        TablaEpito epito(tabla, keret > foglalt ? keret - foglalt : 0, lustaLehet, &bemenet);
+        const std::uint64_t szabad = keret > foglalt && bemenet.Megvan() ? keret - foglalt : 0;
+        TablaEpito epito(tabla, szabad, lustaLehet, &bemenet);
         if (!betolto.KovetkezoTabla(epito)) break;
         if (tabla.Lusta()) tabla.BlokkHelyetBeallit(betolto.BlokkHelye());
         foglalt += tabla.Koltseg();

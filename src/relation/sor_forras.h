@@ -10,6 +10,7 @@
 
 #include "containers/rovid_futam.h"
 #include "relation/betolto.h"
+#include "relation/hiba_reszletek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "table/cellak.h"
@@ -138,6 +139,14 @@ class SorForras {
     // The same up to the first row for which `f` returns false.
     template <typename F>
     bool BejarAmig(F f) const;
+    // Ends the run for rows that could not be read back (Bejar's false).
+    [[noreturn]] void OlvasasiHiba() const {
+        if (kiirt != nullptr) {
+            const int kod = kiirt->Fajl().Hibakod();
+            AtmenetiHiba(kod != 0 ? kod : EIO, true);
+        }
+        BemenetOlvasasiHiba(bemenet);
+    }
 
   private:
     // Thrown by the collector of a block read again to stop it midway.
@@ -241,7 +250,7 @@ bool SorForras::Bejar(F f) const {
     betolto.BlokkElottAll();
     Gyujto<F> gyujto(tabla.getOszlopokSzama(), f);
     betolto.KovetkezoBlokk(gyujto);
-    return bemenet.Megvan();
+    return !olvaso.Hibas() && bemenet.Megvan();
 }
 
 #endif  // NATJOIN_RELATION_SOR_FORRAS_H_

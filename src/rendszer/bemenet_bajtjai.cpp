@@ -64,14 +64,16 @@ bool BemenetBajtjai::Olvaso::Darab(void* forras, const char** eleje, std::size_t
     const std::size_t darab =
         b.hossz - o.honnan < DARAB ? static_cast<std::size_t>(b.hossz - o.honnan) : DARAB;
     if (!o.puffer) o.puffer.reset(new char[DARAB]);
-    long long kapott;
+    long long kapott = -1;
     if (b.masolat != nullptr) {
         kapott = b.masolat->Visszaolvas(o.honnan, o.puffer.get(), darab);
-    } else {
-        if (!b.sajat->Urit()) return false;
+    } else if (b.sajat->Urit()) {
         kapott = b.sajat->Olvas(o.honnan, o.puffer.get(), darab);
     }
-    if (kapott <= 0) return false;
+    if (kapott <= 0) {
+        o.hibas = true;  // short of the end the file holds
+        return false;
+    }
     *eleje = o.puffer.get();
     *hossz = static_cast<std::size_t>(kapott);
     o.honnan += *hossz;

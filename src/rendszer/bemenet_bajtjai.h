@@ -57,12 +57,15 @@ class BemenetBajtjai {
         Olvaso(const Olvaso&) = delete;
         Olvaso& operator=(const Olvaso&) = delete;
         // The next piece; false at the end, or where the bytes cannot be read
-        // back. Fits DarabForras.
+        // back (Hibas). Fits DarabForras.
         static bool Darab(void* olvaso, const char** eleje, std::size_t* hossz);
+        // True iff a piece could not be read back before the end.
+        bool Hibas() const { return hibas; }
 
       private:
         const BemenetBajtjai& bajtok;
         std::uint64_t honnan;
+        bool hibas = false;
         std::unique_ptr<char[]> puffer;
     };
 
