@@ -61,6 +61,9 @@ KulsoMenet::KulsoMenet(const SorForras& a, const SorForras& b, const MenetSema& 
     // the system's file cache, which gives their room back as they are read.
     const std::uint64_t reszekKoltsege = 2 * kell + 64 * std::uint64_t(a.Sorok());
     memoriaban = reszekKoltsege <= resz && reszekKoltsege <= MEMORIABAN_LEGFELJEBB;
+    // Each part holds three files open at once (B's rows, A's, the pairs):
+    // under a low limit of open files the parts are fewer, and larger.
+    while (!memoriaban && reszBitek > 0 && (3 << reszBitek) > NyithatoAtmenetiFajlok()) --reszBitek;
 }
 
 std::size_t KulsoMenet::Puffer() const {

@@ -11,6 +11,7 @@
 #include <io.h>
 #include <process.h>
 #else
+#include <sys/resource.h>
 #include <unistd.h>
 #endif
 
@@ -43,6 +44,18 @@ void AtmenetiMappaBeallit(const std::string& kimenetNev) {
 const std::string& AtmenetiMappa() { return mappa; }
 
 long long AtmenetiFajlokSzama() { return letrehozott; }
+
+int NyithatoAtmenetiFajlok() {
+    constexpr int MASRA = 32;  // the input, the output, the standard ones, a few more
+#ifdef _WIN32
+    return 1 << 20;  // held in memory there
+#else
+    struct rlimit korlat;
+    if (getrlimit(RLIMIT_NOFILE, &korlat) != 0 || korlat.rlim_cur == RLIM_INFINITY) return 1 << 20;
+    const rlim_t nyithato = korlat.rlim_cur > rlim_t(MASRA) ? korlat.rlim_cur - MASRA : 0;
+    return nyithato > rlim_t(1 << 20) ? 1 << 20 : static_cast<int>(nyithato);
+#endif
+}
 
 AtmenetiFajl::~AtmenetiFajl() {
 #ifndef _WIN32

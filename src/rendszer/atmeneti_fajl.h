@@ -10,7 +10,7 @@
 #include "containers/bajt_tar.h"
 
 // A file of the run's own for what does not fit in memory. It is created in
-// the folder that AtmenetiMappaBeallit names, as "NAME.natjoin-tmp-PID-N",
+// the folder that AtmenetiMappaBeallit names, as "spill.natjoin-tmp-PID-N",
 // and its name is removed at once: it lives, nameless, while it is open, so
 // that nothing of it is left on any exit path, signals and kill -9 included.
 // Bytes are appended through a buffer and read back from any place. Where
@@ -89,6 +89,10 @@ class AtmenetiFajl {
 
 // How many temporary files the run has made so far (the tests ask).
 long long AtmenetiFajlokSzama();
+
+// How many temporary files the run may hold open at once: the system's
+// limit of open files, less room for the run's other files.
+int NyithatoAtmenetiFajlok();
 
 // Reads a temporary file from a place on, through a buffer of its own.
 class AtmenetiOlvaso {

@@ -10,6 +10,7 @@
 #endif
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,13 @@ void FolyamatotElokeszit() {
             // The lowest free descriptor is this one.
             if (open("/dev/null", O_RDWR) < 0) _exit(1);
         }
+    }
+    // As many files open as the system allows this process: a join past
+    // the memory budget holds its parts' temporary files open at once.
+    struct rlimit korlat;
+    if (getrlimit(RLIMIT_NOFILE, &korlat) == 0 && korlat.rlim_cur < korlat.rlim_max) {
+        korlat.rlim_cur = korlat.rlim_max;
+        setrlimit(RLIMIT_NOFILE, &korlat);
     }
     std::signal(SIGPIPE, SIG_IGN);
     std::signal(SIGXFSZ, SIG_IGN);
