@@ -10,6 +10,9 @@
 #include "table/tabla.h"
 #include "table/tabla_epito.h"
 
+// A line number of the input, from 1 (a file may hold more lines than an int counts).
+using SorSzam = long long;
+
 // Reads an input file's characters through the format's machines
 // (table/nyelvtan.h): first its join header, then its table blocks, each
 // handed to a table text's reader as it is read, so that no block's text is
@@ -50,20 +53,20 @@ class Betolto {
     bool KovetkezoBlokk(Cel& cel);
 
     // The line of the character being read: 1 + the line feeds before it.
-    int Sor() const { return 1 + sorvegek; }
+    SorSzam Sor() const { return 1 + sorvegek; }
     // Where the last block began: the place of its first character in the
     // input as text mode reads it (in its copy), its line, and whether it
     // began on the join header's own line, right after its ")".
     std::uint64_t BlokkHelye() const { return blokkHelye; }
-    int BlokkSora() const { return blokkSora; }
+    SorSzam BlokkSora() const { return blokkSora; }
     bool BlokkSorKozben() const { return blokkSorKozben; }
     // True iff the last block's first line held nothing but spaces, one or
     // more, and a line end.
     bool BlokkFejleceUres() const { return fejlecUres; }
     // After FejlecetOlvas failed: the line of the join header's "(" (0 when
     // there is none), the file's last line, and whether the file is empty.
-    int NyitoSora() const { return nyitoSora; }
-    int UtolsoSor() const { return Sor() - (utolsoSorvege ? 1 : 0); }
+    SorSzam NyitoSora() const { return nyitoSora; }
+    SorSzam UtolsoSor() const { return Sor() - (utolsoSorvege ? 1 : 0); }
     bool Ures() const { return olvaso.Olvasott() == 0; }
 
   private:
@@ -81,11 +84,11 @@ class Betolto {
 
     SzovegOlvaso olvaso;
     int c = SzovegOlvaso::VEGE;  // the current character
-    int sorvegek = 0;
+    SorSzam sorvegek = 0;
     bool utolsoSorvege = false;
-    int nyitoSora = 0;
+    SorSzam nyitoSora = 0;
     std::uint64_t blokkHelye = 0;
-    int blokkSora = 0;
+    SorSzam blokkSora = 0;
     bool blokkSorKozben = false;
     bool fejlecUres = false;
     bool elsoBlokk = true;

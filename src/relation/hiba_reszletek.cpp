@@ -133,7 +133,7 @@ class ElemzesNyoma {
     class SoronkentSzamlalo {
       public:
         // One more on line `sor`; `kell`: what a line's count should be (0: even).
-        void Szamol(int sor, int kell) {
+        void Szamol(SorSzam sor, int kell) {
             if (sor != szamoltSor) {
                 Lezar();
                 szamoltSor = sor;
@@ -152,11 +152,11 @@ class ElemzesNyoma {
             }
         }
         // The first line that differs (0: none) and its count.
-        int elteroSor = 0;
+        SorSzam elteroSor = 0;
         int elteroDarab = 0;
 
       private:
-        int szamoltSor = 0;
+        SorSzam szamoltSor = 0;
         int darab = 0;
         int elvart = 0;
     };
@@ -167,23 +167,23 @@ class ElemzesNyoma {
     bool vanNyito = false;
     bool fejlecKesz = false;
     bool nyitva = false;
-    int nyitoSora = 0;
+    SorSzam nyitoSora = 0;
     int oszlopok = 0;
     int sorok = 0;
-    int sorEleje = 0;
+    SorSzam sorEleje = 0;
     int utolsoOszlop = -1;
-    int utolsoSorEleje = 0;
+    SorSzam utolsoSorEleje = 0;
     bool utolsoZaro = false;
     int rosszSor = -1;
-    int rosszSora = 0;
-    int rosszSorEleje = 0;
+    SorSzam rosszSora = 0;
+    SorSzam rosszSorEleje = 0;
     std::size_t rosszHossz = 0;
     std::string rosszErtek;
     SoronkentSzamlalo ertekek;
     SoronkentSzamlalo idezojelek;
 
   private:
-    int ertekSora = 0;
+    SorSzam ertekSora = 0;
     bool gyujt = false;
     std::size_t hossz = 0;
     char elso = 0;
@@ -232,11 +232,11 @@ class FejlecSorNyoma : public NemFigyel {
 // Reads line `sor` of the input alone as a block's header line, through the
 // lines of a block and a table text's reader; false when the input's bytes
 // cannot be read back or have no such line.
-bool FejlecSortOlvas(const BemenetBajtjai& bemenet, int sor, FejlecSorNyoma& nyom) {
+bool FejlecSortOlvas(const BemenetBajtjai& bemenet, SorSzam sor, FejlecSorNyoma& nyom) {
     BemenetBajtjai::Olvaso darabok(bemenet);
     SzovegOlvaso olvaso(&BemenetBajtjai::Olvaso::Darab, &darabok, false);
     int c = olvaso.Kovetkezo();
-    for (int s = 1; s < sor && c != SzovegOlvaso::VEGE; c = olvaso.Kovetkezo()) {
+    for (SorSzam s = 1; s < sor && c != SzovegOlvaso::VEGE; c = olvaso.Kovetkezo()) {
         if (c == '\n') ++s;
     }
     if (c == SzovegOlvaso::VEGE) return false;
@@ -253,7 +253,7 @@ bool FejlecSortOlvas(const BemenetBajtjai& bemenet, int sor, FejlecSorNyoma& nyo
 
 // Why the header on line `sor` never closes, where its line says it, for a
 // detail ("its header on line 3 ..."); "" otherwise.
-std::string FejlecOka(const BemenetBajtjai& bemenet, int sor) {
+std::string FejlecOka(const BemenetBajtjai& bemenet, SorSzam sor) {
     FejlecSorNyoma nyom;
     if (!FejlecSortOlvas(bemenet, sor, nyom)) return "";
     const std::string fejlec = "its header on line " + std::to_string(sor);
@@ -290,8 +290,8 @@ std::string FejlecOka(const BemenetBajtjai& bemenet, int sor) {
 // The likely culprit of a fault seen on line `eddig`, for a detail: the
 // first data line before it with a count of values other than the columns';
 // "" when there is none.
-std::string ErtekszamOka(const ElemzesNyoma& nyom, int eddig) {
-    const int sor = nyom.ertekek.elteroSor;
+std::string ErtekszamOka(const ElemzesNyoma& nyom, SorSzam eddig) {
+    const SorSzam sor = nyom.ertekek.elteroSor;
     if (sor == 0 || sor >= eddig) return "";
     const int darab = nyom.ertekek.elteroDarab;
     return "; line " + std::to_string(sor) + " is the first data line that holds " +
@@ -326,7 +326,7 @@ class FejlecKereso : public NemFigyel {
         if (talaltSor == 0) blokkNeve = std::move(n);
     }
     void ErtekKezdet(int) {
-        const int sor = betolto.Sor();
+        const SorSzam sor = betolto.Sor();
         vizsgal = talaltSor == 0 && sor != elozoSor;
         elozoSor = sor;
         eleje.clear();
@@ -344,13 +344,13 @@ class FejlecKereso : public NemFigyel {
         }
     }
 
-    int talaltSor = 0;      // the line found, 0: none
+    SorSzam talaltSor = 0;  // the line found, 0: none
     std::string blokkNeve;  // the name of the block it stands in
 
   private:
     const Betolto& betolto;
     const std::string keresett;
-    int elozoSor = 0;  // the line of the last value begun
+    SorSzam elozoSor = 0;  // the line of the last value begun
     bool vizsgal = false;
     std::string eleje;  // the first bytes of the value begun on a new line
 };
@@ -364,7 +364,7 @@ std::string HianyzoNevOka(const std::string& nev, const BemenetBajtjai& bemenet)
     // The line of the join list's "(": a table's header there means the
     // file has no join line, and its attributes were read as the names.
     FejlecSorNyoma elso;
-    const int nyito = betolto.NyitoSora();
+    const SorSzam nyito = betolto.NyitoSora();
     if (FejlecSortOlvas(bemenet, nyito, elso) && elso.zarva && !elso.nev.empty() &&
         KisBetus(elso.nev) != "join" && elso.oszlopok > 0 && elso.tipusos == elso.oszlopok &&
         elso.hiba == FejlecSorNyoma::Hiba::NINCS) {
@@ -568,7 +568,7 @@ std::string HibaReszletek::HianyosTabla(const Tabla& tabla, int blokk) const {
     // where the header itself was misread.
     const bool okot = megjegyzes.empty();
     if (nyom.nyitva) {
-        const int paratlan = nyom.idezojelek.elteroSor;
+        const SorSzam paratlan = nyom.idezojelek.elteroSor;
         const std::string ok =
             okot && paratlan != 0 && paratlan < nyom.nyitoSora
                 ? "; line " + std::to_string(paratlan) +

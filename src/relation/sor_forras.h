@@ -1,6 +1,7 @@
 #ifndef NATJOIN_RELATION_SOR_FORRAS_H_
 #define NATJOIN_RELATION_SOR_FORRAS_H_
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -11,15 +12,18 @@
 #include "containers/rovid_futam.h"
 #include "relation/betolto.h"
 #include "relation/hiba_reszletek.h"
+#include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemenet_bajtjai.h"
+#include "rendszer/vegzetes.h"
 #include "table/cellak.h"
 #include "table/nyelvtan.h"
 #include "table/tabla.h"
 
 // Rows written one after the other into a temporary file: a result too large
-// to hold. Each row is its cells' ends (4 bytes each, from the row's first
-// byte), then its cells' bytes.
+// to hold, or a part of a pass. Each row is its cells' ends (4 bytes each,
+// from the row's first byte), then its cells' bytes: a row holds less than
+// 4 GiB.
 class KiirtSorok {
   public:
     // Rows of `oszlopok` cells, appended through a buffer of `puffer` bytes.
@@ -36,17 +40,21 @@ class KiirtSorok {
         return true;
     }
     // Appends a row of `cellak` (anything with Cella(o) for the columns).
-    // False on a write error.
+    // False on a write error, or for a row of 4 GiB or more (EFBIG).
     template <typename Cellak>
     bool Sor(const Cellak& cellak) {
-        std::uint32_t veg = 0;
+        std::uint64_t veg = 0;
         for (int o = 0; o < oszlopok; ++o) {
-            veg += static_cast<std::uint32_t>(cellak.Cella(o).size());
-            vegek[o] = veg;
+            veg += cellak.Cella(o).size();
+            vegek[o] = static_cast<std::uint32_t>(veg);
+        }
+        if (veg > UINT32_MAX) {
+            fajl.Elront(EFBIG);
+            return false;
         }
         const std::size_t vegekHossza = sizeof(std::uint32_t) * std::size_t(oszlopok);
         ++sorok;
-        if (char* hely = fajl.Hely(vegekHossza + veg)) {
+        if (char* hely = fajl.Hely(vegekHossza + std::size_t(veg))) {
             // The row in place in the file's buffer, short cells without a call.
             std::memcpy(hely, vegek.get(), vegekHossza);
             hely += vegekHossza;
@@ -59,7 +67,7 @@ class KiirtSorok {
                 }
                 hely += c.size();
             }
-            fajl.Hozzaszamol(vegekHossza + veg);
+            fajl.Hozzaszamol(vegekHossza + std::size_t(veg));
             return true;
         }
         if (!fajl.Ir(vegek.get(), vegekHossza)) return false;
@@ -141,6 +149,11 @@ class SorForras {
     bool BejarAmig(F f) const;
     // Ends the run for rows that could not be read back (Bejar's false).
     [[noreturn]] void OlvasasiHiba() const {
+        if (tulNagySor) {
+            Vegzetes(NINCS_MEMORIA, "a row of table " + Idezve(tabla.NevSzoveg()) +
+                                        " holds 4 GiB or more, which a row read again from the "
+                                        "input cannot; see NATJOIN_MEMORY for a larger budget");
+        }
         if (kiirt != nullptr) {
             const int kod = kiirt->Fajl().Hibakod();
             AtmenetiHiba(kod != 0 ? kod : EIO, true);
@@ -151,6 +164,8 @@ class SorForras {
   private:
     // Thrown by the collector of a block read again to stop it midway.
     struct Megall {};
+    // Thrown by the collector for a row of 4 GiB or more.
+    struct TulNagySor {};
     // Collects each row of a block read again into one buffer, and hands it on.
     template <typename F>
     class Gyujto;
@@ -158,6 +173,7 @@ class SorForras {
     const Tabla& tabla;
     const BemenetBajtjai& bemenet;
     KiirtSorok* kiirt;
+    mutable bool tulNagySor = false;  // a row read again was too large (see Gyujto)
 };
 
 // ---- Implementation details follow ----
@@ -195,7 +211,10 @@ class SorForras::Gyujto {
     void ErtekBajt(char c) { bajtok += c; }
     void ErtekBajtok(const char* adat, std::size_t hossz) { bajtok.append(adat, hossz); }
     void Idezet(bool) {}
-    void ErtekVege(int oszlop, bool) { vegek[oszlop] = static_cast<std::uint32_t>(bajtok.size()); }
+    void ErtekVege(int oszlop, bool) {
+        if (bajtok.size() > UINT32_MAX) throw TulNagySor{};
+        vegek[oszlop] = static_cast<std::uint32_t>(bajtok.size());
+    }
     void SorVege() {
         f(sor++, SorCellak{bajtok.data(), vegek.get()});
         bajtok.clear();
@@ -249,7 +268,12 @@ bool SorForras::Bejar(F f) const {
     Betolto betolto(&BemenetBajtjai::Olvaso::Darab, &olvaso, false);
     betolto.BlokkElottAll();
     Gyujto<F> gyujto(tabla.getOszlopokSzama(), f);
-    betolto.KovetkezoBlokk(gyujto);
+    try {
+        betolto.KovetkezoBlokk(gyujto);
+    } catch (const TulNagySor&) {
+        tulNagySor = true;
+        return false;
+    }
     return !olvaso.Hibas() && bemenet.Megvan();
 }
 

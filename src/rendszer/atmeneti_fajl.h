@@ -69,6 +69,11 @@ class AtmenetiFajl {
     bool Hibas() const { return hibas; }
     // The system's error number of the failed step.
     int Hibakod() const { return hibakod; }
+    // Fails every write from now on, as one would with error number `kod`.
+    void Elront(int kod) {
+        hibas = true;
+        hibakod = kod;
+    }
 
     static constexpr std::size_t PUFFER = std::size_t(1) << 18;
 
