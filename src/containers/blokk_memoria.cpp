@@ -6,12 +6,21 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace {
 
 #if defined(__linux__)
 constexpr std::size_t NAGY_BLOKK = std::size_t(4) << 20;
+
+std::size_t LapMeret() {
+    static const std::size_t meret = [] {
+        const long lap = sysconf(_SC_PAGESIZE);
+        return lap > 0 ? std::size_t(lap) : std::size_t(4096);
+    }();
+    return meret;
+}
 #endif
 
 }  // namespace
@@ -69,8 +78,17 @@ void* BlokkotZsugorit(void* hely, std::size_t regi, std::size_t uj) noexcept {
     if (uj == regi) return hely;
 #if defined(__linux__)
     if (regi >= NAGY_BLOKK && uj >= NAGY_BLOKK) {
-        void* ujHely = mremap(hely, regi, uj, 0);
-        return ujHely == MAP_FAILED ? nullptr : ujHely;
+        // The whole pages past the new end are unmapped. (A shrinking mremap
+        // would do the same, but qemu's user-mode emulator, which runs the
+        // 32-bit build on hosts without 32-bit support, then also takes away
+        // the first page of the mapping that follows.)
+        const std::size_t lap = LapMeret();
+        const std::size_t marad = (uj + lap - 1) / lap * lap;
+        const std::size_t volt = (regi + lap - 1) / lap * lap;
+        if (marad < volt && munmap(static_cast<char*>(hely) + marad, volt - marad) != 0) {
+            return nullptr;
+        }
+        return hely;
     }
 #endif
     void* ujHely = nullptr;
