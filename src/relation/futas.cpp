@@ -17,6 +17,10 @@ void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool a
     FazistBeallit("loading the input");
     AtmenetiMappaBeallit(kimenetNev);
     HaladastKezd();
+    // A name of a descriptor is taken first, before the input or any file of
+    // the run's own could take a closed descriptor's number.
+    KimenetiFajl kimenet;
+    kimenet.LeiroNevetNyit(kimenetNev);
     BemenetiFajl bemenet;
     if (!bemenet.Megnyit(bemenetNev)) {
         Vegzetes(FAJL_MEGNYITAS_HIBA,
@@ -41,12 +45,9 @@ void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool a
     // written into it while the input is read. Where it cannot be created
     // yet, the input is held in memory, and the writer reports the failure
     // in its turn, after any error of the input.
-    // A name of a descriptor is taken at once, before the run's own files
-    // could take that descriptor's number.
-    KimenetiFajl kimenet;
 #ifndef _WIN32
     // (On Windows the file is in text mode and cannot be read back.)
-    if (!kimenet.AtmenetitNyit(kimenetNev)) kimenet.LeiroNevetNyit(kimenetNev);
+    if (!kimenet.Eldolt()) kimenet.AtmenetitNyit(kimenetNev);
 #endif
     Relacio relacio(bemenet, &kimenet);
     FazistBeallit("joining the tables");
