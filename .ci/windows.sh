@@ -31,4 +31,7 @@ if ! (cd "$sample" && timeout 180 wine "$exe" in.txt out.txt < /dev/null > /dev/
     exe=$PWD/build-windows64/natjoin.exe
     runner=/usr/lib/wine/wine64
 fi
+# A first run sets up Wine's configuration folder and says so on stderr; it
+# is done here, so that no case sees those words.
+(cd "$sample" && timeout 180 $runner "$exe" in.txt out.txt < /dev/null > /dev/null 2>&1) || true
 E2E_WRAPPER=$runner E2E_WINDOWS=1 bash tests/e2e/run_cases.sh "$exe" tests/e2e/cases < /dev/null
