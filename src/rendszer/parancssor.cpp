@@ -60,9 +60,9 @@ Parancssor ParancssortOlvas(int argc, const char* const* argv) {
     if (nevek > 2) {
         // Without "--" every argument was a name, and the count is the arguments'.
         p.mit = Parancssor::Mit::HIBA;
-        p.hiba = opciokVege ? std::to_string(nevek) + " names were given after \"--\"; " + HASZNALAT
-                            : std::to_string(nevek) +
-                                  " arguments were given; usage: natjoin [input [output]]";
+        p.hiba = std::to_string(nevek) +
+                 (opciokVege ? " names were given after \"--\"; " : " arguments were given; ") +
+                 HASZNALAT;
         return p;
     }
     p.alapertelmezett = nevek == 0;

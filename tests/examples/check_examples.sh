@@ -54,14 +54,15 @@ for console in examples/*.console examples/*/*.console; do
     fi
 done
 
-# Every detail line the README shows is one an end-to-end case expects.
+# Every detail line the README shows is one an end-to-end case expects (a
+# bar inside a table is written \| there).
 while IFS= read -r detail; do
     if cat tests/e2e/cases/*/expected.stderr | grep -qxF -- "$detail"; then
         passed=$((passed + 1))
     else
         fail "README.md shows the detail line '$detail', which no case in tests/e2e/cases expects"
     fi
-done < <(grep -o '`natjoin: [^`]*`' README.md | tr -d '`')
+done < <(grep -o '`natjoin: [^`]*`' README.md | tr -d '`' | sed 's/\\|/|/g')
 
 # The README's quoted examples: write each marked block to a file of its own.
 awk -v dir="$scratch" '
