@@ -1,6 +1,7 @@
 #ifndef NATJOIN_RELATION_SOR_FORRAS_H_
 #define NATJOIN_RELATION_SOR_FORRAS_H_
 
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -173,7 +174,9 @@ class SorForras {
     const Tabla& tabla;
     const BemenetBajtjai& bemenet;
     KiirtSorok* kiirt;
-    mutable bool tulNagySor = false;  // a row read again was too large (see Gyujto)
+    // A row read again was too large (see Gyujto). Set by Bejar, which two
+    // threads may run at once on one source (a table joined with itself).
+    mutable std::atomic<bool> tulNagySor{false};
 };
 
 // ---- Implementation details follow ----

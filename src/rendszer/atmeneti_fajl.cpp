@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +20,45 @@ namespace {
 
 std::string mappa = "./";
 bool mappaTmpdirbol = false;  // $TMPDIR named it
-int sorszam = 0;
-long long letrehozott = 0;
+std::atomic<int> sorszam{0};
+std::atomic<long long> letrehozott{0};
+
+#ifndef _WIN32
+// The names of temporary files being created, one per thread that may
+// create them at once, for the signal handler.
+constexpr int NEVHELYEK = 4;
+std::atomic<const char*> keletkezoNevek[NEVHELYEK];
+
+// Makes `nev` known to the signal handler while it lives.
+class NevetBejelent {
+  public:
+    explicit NevetBejelent(const std::string& nev) {
+        for (int i = 0; i < NEVHELYEK && hely < 0; ++i) {
+            const char* ures = nullptr;
+            if (keletkezoNevek[i].compare_exchange_strong(ures, nev.c_str())) hely = i;
+        }
+    }
+    NevetBejelent(const NevetBejelent&) = delete;
+    NevetBejelent& operator=(const NevetBejelent&) = delete;
+    ~NevetBejelent() {
+        if (hely >= 0) keletkezoNevek[hely].store(nullptr);
+    }
+
+  private:
+    int hely = -1;
+};
+#endif
 
 }  // namespace
+
+void KeletkezoAtmenetiketTorol() noexcept {
+#ifndef _WIN32
+    for (int i = 0; i < NEVHELYEK; ++i) {
+        const char* nev = keletkezoNevek[i].load();
+        if (nev != nullptr) unlink(nev);
+    }
+#endif
+}
 
 void AtmenetiMappaBeallit(const std::string& kimenetNev) {
     const char* tmp = std::getenv("TMPDIR");
@@ -71,9 +107,20 @@ bool AtmenetiFajl::Letrehoz() {
 #else
     pufferAdat.reset(new char[pufferMeret]);
     auto letrehoz = [this](const std::string& hol) {
+#ifdef O_TMPFILE
+        // A file that never has a name, where the folder's file system can.
+        leiro = open(hol.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, 0600);
+        if (leiro >= 0) {
+            ++letrehozott;
+            return true;
+        }
+#endif
         const std::string elotag = hol + "spill.natjoin-tmp-" + std::to_string(getpid()) + "-";
         for (int probalkozas = 0; probalkozas < 1000; ++probalkozas) {
             const std::string nev = elotag + std::to_string(sorszam++);
+            // Between its creation and its removal the name is known to the
+            // signal handler, which removes it if the run ends meanwhile.
+            NevetBejelent bejelentes(nev);
             leiro = open(nev.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
             if (leiro >= 0) {
                 // Nameless from now on: nothing is left of it whatever ends the run.
@@ -125,6 +172,9 @@ bool AtmenetiFajl::Kiir(const char* adat, std::size_t hossz) {
 
 bool AtmenetiFajl::Urit() {
     if (memoriaban) return true;
+    // Nothing buffered: nothing written, so that readers of a complete file
+    // on two threads at once may both call this.
+    if (puffer == 0) return !hibas;
     const std::size_t darab = puffer;
     puffer = 0;
     return Kiir(pufferAdat.get(), darab);

@@ -10,9 +10,11 @@
 #include "containers/bajt_tar.h"
 
 // A file of the run's own for what does not fit in memory. It is created in
-// the folder that AtmenetiMappaBeallit names, as "spill.natjoin-tmp-PID-N",
-// and its name is removed at once: it lives, nameless, while it is open, so
-// that nothing of it is left on any exit path, signals and kill -9 included.
+// the folder that AtmenetiMappaBeallit names without a name where the file
+// system allows it, else as "spill.natjoin-tmp-PID-N", whose name is removed
+// at once (or by the signal handler, should the run end between the two): it
+// lives, nameless, while it is open, so that nothing of it is left on any
+// exit path, signals included.
 // Bytes are appended through a buffer and read back from any place. Where
 // they fit in memory after all, the same file may be held there instead, as
 // it always is on Windows.
@@ -91,6 +93,11 @@ class AtmenetiFajl {
     std::size_t puffer = 0;  // bytes in the buffer
     std::unique_ptr<char[]> pufferAdat;
 };
+
+// Removes the names of temporary files being created at this moment (a
+// file's name lives only from its creation to its removal right after).
+// Safe to call from a signal handler.
+void KeletkezoAtmenetiketTorol() noexcept;
 
 // How many temporary files the run has made so far (the tests ask).
 long long AtmenetiFajlokSzama();

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdlib>
 
+#include "rendszer/atmeneti_fajl.h"
 #include "rendszer/kimeneti_fajl.h"
 
 #if defined(__GLIBC__)
@@ -23,6 +24,7 @@ extern "C" void Megszakitva(int jelzes) {
     // are left: the run ends quietly, and its status says it succeeded.
     if (KimenetHelyenVan()) std::_Exit(0);
     AtmenetiFajltTorol();
+    KeletkezoAtmenetiketTorol();
     std::signal(jelzes, SIG_DFL);
     std::raise(jelzes);
 }
