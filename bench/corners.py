@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Times natjoin on the inputs whose cost once grew faster than their size,
 each at N and 2N, and prints a doubling table: the ratio should stay near 2.
+Each figure is the shortest of its runs.
 
 usage: corners.py NATJOIN [--runs N] [--only NAME,...] [--results FILE]
 
@@ -17,7 +18,6 @@ usage: corners.py NATJOIN [--runs N] [--only NAME,...] [--results FILE]
 """
 import argparse
 import os
-import statistics
 import subprocess
 import time
 
@@ -76,15 +76,17 @@ CORNERS = [
 
 
 def timed(natjoin, path, runs):
+    """The shortest of `runs` runs (of at least 9 where a run takes under half a
+    second, so that a start-up hiccup of the machine does not decide a ratio)."""
     times = []
-    for _ in range(runs):
+    while len(times) < (runs if times and times[0] >= 0.5 else max(runs, 9)):
         with open(os.devnull, "rb") as null_in, open(os.devnull, "wb") as null_out:
             start = time.perf_counter()
             proc = subprocess.run([natjoin, path, path + ".out"], stdin=null_in, stdout=null_out)
             times.append(time.perf_counter() - start)
         if proc.returncode != 0:
             raise SystemExit(f"failed ({proc.returncode}): {path}")
-    return statistics.median(times)
+    return min(times)
 
 
 def main():
