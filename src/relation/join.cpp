@@ -269,7 +269,7 @@ void Relacio::KulsoMenetben(Tabla& a, int posA, const Tabla& b, int posB,
                                       ? kiirt->Fajl().Meret()
                                       : b.CellakBajtjai();
     std::unique_ptr<KulsoMenet> kulso(new KulsoMenet(*forrasA, *forrasB, *sema, b.getSorokSzama(),
-                                                     bBajtok, keret, oszlopokA + marado == 1));
+                                                     bBajtok, keret, sema->EgyOszlop(a)));
     if (!kulso->Elokeszit()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(a, b, azonosAttribok));
     if (sema->Kozosek() == 0) KozosNelkulFigyelmeztet(a, b);
     joinTablak.TorolElso();

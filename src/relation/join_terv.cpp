@@ -54,7 +54,7 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const MenetSema& sema)
       maradoOszlopB(sema.MaradoB()),
       csoportok(b.getSorokSzama()),
       elsoB(std::size_t(a.getSorokSzama()) + 1),
-      egyOszlop(a.getOszlopokSzama() + sema.Marado() == 1) {
+      egyOszlop(sema.EgyOszlop(a)) {
     const int kozosek = sema.Kozosek();
     const int* kozosA = sema.KozosA();
     const int* kozosB = sema.KozosB();

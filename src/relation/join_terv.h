@@ -25,6 +25,8 @@ class MenetSema {
     const int* KozosB() const { return kozosB.get(); }
     int Marado() const { return marado; }
     const int* MaradoB() const { return maradoB.get(); }
+    // True iff a result row of A and B has one column (A's only one).
+    bool EgyOszlop(const Tabla& a) const { return a.getOszlopokSzama() + marado == 1; }
     // Appends the common names to `nevek`, in A's order.
     void KozosNevek(const Tabla& a, Lista<std::string>& nevek) const;
     // True iff the result's header line reads back as its names and types,
@@ -39,6 +41,12 @@ class MenetSema {
     int marado = 0;
     std::unique_ptr<int[]> maradoB;
 };
+
+// Whether a result row vanishes from a table built of it: a row of a
+// one-column result whose only cell (A's first) is empty reads back as no row.
+inline bool SorEltunik(bool egyOszlop, std::string_view elsoCella) {
+    return egyOszlop && elsoCella.empty();
+}
 
 // The pairs of one join pass, found without visiting the pairs that do not
 // match: B's rows are grouped by their common cells, and each row of A notes
@@ -111,8 +119,7 @@ class JoinTerv {
     // when that row is its only partner.
     NagyTomb<int> elsoB;
     long long talalatok = 0;  // A rows with partners
-    // A result row of one column: an empty cell makes it vanish.
-    const bool egyOszlop;
+    const bool egyOszlop;  // the result has one column (see SorEltunik)
 };
 
 template <bool ELOHOZ, typename F>
@@ -125,7 +132,7 @@ void JoinTerv::ASorok(bool eltunokIs, F f) const {
         }
         const int elso = elsoB[sorA];
         if (elso == -1) continue;
-        if (!eltunokIs && egyOszlop && a.Ertek(sorA, 0).empty()) continue;
+        if (!eltunokIs && SorEltunik(egyOszlop, a.Ertek(sorA, 0))) continue;
         f(sorA, elso < -1 ? -2 - elso : elso, elso < -1);
     }
 }

@@ -130,7 +130,7 @@ class KulsoMenet {
         const Kulcs kulcs = KulcsAdat(cellak, kozos, sema.Kozosek(), Hasito::Futase());
         return static_cast<int>(kulcs.hasito >> (64 - reszBitek));
     }
-    bool Eltunik(std::string_view elso) const { return egyOszlop && elso.empty(); }
+    bool Eltunik(std::string_view elso) const { return SorEltunik(egyOszlop, elso); }
     // Cuts B and A into their parts' files.
     void Reszekre();
     // A temporary file of a part that failed: its error number (0: none),
