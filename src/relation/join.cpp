@@ -310,14 +310,7 @@ void Relacio::KulsoMenetben(Tabla& a, int posA, const Tabla& b, int posB,
     Tabla eredmeny;
     eredmeny.EredmenySema(a, b, sema->MaradoB(), marado, elozotAtvesz ? &a : nullptr);
     eredmeny.SorokMasutt(static_cast<int>(sorok->Sorok()));
-    if (elsoMenet) {
-        tablak.Betesz(std::move(eredmeny));
-        ++tablakSzama;
-    } else {
-        tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
-    }
-    kiirt = std::move(sorok);
-    eredmenySzovegbol = false;
+    EredmenytFelvesz(std::move(eredmeny), elsoMenet, std::move(sorok), false);
 }
 
 void Relacio::Join() {
@@ -424,15 +417,8 @@ void Relacio::Join() {
         Tabla eredmeny = Epit(*terv, *sema, tarolas, meretOr, elozotAtvesz ? &a : nullptr, sorok);
         elozoKoltseg = sorok ? 0 : meretOr.Osszes();
         terv.reset();
-        // The new result takes the previous one's place at the end of tablak.
-        if (elsoMenet) {
-            tablak.Betesz(std::move(eredmeny));
-            ++tablakSzama;
-        } else {
-            tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
-        }
-        kiirt = std::move(sorok);
-        eredmenySzovegbol = tarolas == Tarolas::SZOVEG;
+        EredmenytFelvesz(std::move(eredmeny), elsoMenet, std::move(sorok),
+                         tarolas == Tarolas::SZOVEG);
         elsoMenet = false;
     }
 }
@@ -460,12 +446,17 @@ void Relacio::FuggotEpit() {
         if (sorok) meretOr.NemFer();
     }
     fuggo.reset();
-    if (fuggoTorles) {
-        tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
-    } else {
+    EredmenytFelvesz(std::move(eredmeny), !fuggoTorles, nullptr, false);
+}
+
+void Relacio::EredmenytFelvesz(Tabla&& eredmeny, bool elso, std::unique_ptr<KiirtSorok> sorok,
+                               bool szovegbol) {
+    if (elso) {
         tablak.Betesz(std::move(eredmeny));
         ++tablakSzama;
+    } else {
+        tablak.LekerdezRef(tablakSzama - 1) = std::move(eredmeny);
     }
-    kiirt.reset();
-    eredmenySzovegbol = false;
+    kiirt = std::move(sorok);
+    eredmenySzovegbol = szovegbol;
 }

@@ -111,6 +111,12 @@ class Relacio {
     // Makes the table at `pozicio` hold its values again, read from where
     // they are (for the pass in memory that the text path needs).
     void Anyagiasit(int pozicio);
+    // Files `eredmeny` as the newest result: after the input tables where
+    // `elso` (the first), else in the previous result's place at the end of
+    // tablak. `sorok` holds its rows where they are in a temporary file;
+    // `szovegbol` says it was parsed from its text.
+    void EredmenytFelvesz(Tabla&& eredmeny, bool elso, std::unique_ptr<KiirtSorok> sorok,
+                          bool szovegbol);
     // The pass of `a` with `b` as KulsoMenet makes it; false when it has no
     // row (then it is left pending when `utolso`, else stored in a file).
     void KulsoMenetben(Tabla& a, int posA, const Tabla& b, int posB,

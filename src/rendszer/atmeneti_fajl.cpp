@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rendszer/leiro_io.h"
+
 #ifdef _WIN32
 #include <io.h>
 #include <process.h>
@@ -153,18 +155,11 @@ bool AtmenetiFajl::Kiir(const char* adat, std::size_t hossz) {
     (void)hossz;
     return false;
 #else
-    while (hossz > 0) {
-        const std::size_t darab = hossz > (std::size_t(1) << 30) ? (std::size_t(1) << 30) : hossz;
-        const ssize_t irt = write(leiro, adat, darab);
-        if (irt < 0 && errno == EINTR) continue;
-        if (irt <= 0) {
-            hibakod = irt < 0 ? errno : ENOSPC;
-            hibas = true;
-            return false;
-        }
-        adat += irt;
-        hossz -= static_cast<std::size_t>(irt);
-        kiirt += static_cast<std::uint64_t>(irt);
+    const int kod = MindetIr(leiro, adat, hossz, &kiirt);
+    if (kod != 0) {
+        hibakod = kod;
+        hibas = true;
+        return false;
     }
     return true;
 #endif
@@ -202,12 +197,9 @@ long long AtmenetiFajl::Olvas(std::uint64_t honnan, void* cel, std::size_t hossz
     (void)hossz;
     return -1;
 #else
-    while (true) {
-        const ssize_t kapott = pread(leiro, cel, hossz, static_cast<off_t>(honnan));
-        if (kapott < 0 && errno == EINTR) continue;
-        if (kapott < 0) hibakod = errno;
-        return kapott;
-    }
+    const long long kapott = HelyrolOlvas(leiro, cel, hossz, honnan);
+    if (kapott < 0) hibakod = errno;
+    return kapott;
 #endif
 }
 

@@ -12,4 +12,28 @@
 // output is there.
 void FolyamatotElokeszit();
 
+#ifndef _WIN32
+#include <signal.h>
+
+// Holds SIGINT, SIGTERM and SIGHUP back on this thread while it lives: one
+// that comes meanwhile is delivered when it ends.
+class MegszakitasVisszatartva {
+  public:
+    MegszakitasVisszatartva() {
+        sigset_t jelzesek;
+        sigemptyset(&jelzesek);
+        sigaddset(&jelzesek, SIGINT);
+        sigaddset(&jelzesek, SIGTERM);
+        sigaddset(&jelzesek, SIGHUP);
+        pthread_sigmask(SIG_BLOCK, &jelzesek, &korabbi);
+    }
+    MegszakitasVisszatartva(const MegszakitasVisszatartva&) = delete;
+    MegszakitasVisszatartva& operator=(const MegszakitasVisszatartva&) = delete;
+    ~MegszakitasVisszatartva() { pthread_sigmask(SIG_SETMASK, &korabbi, nullptr); }
+
+  private:
+    sigset_t korabbi;
+};
+#endif
+
 #endif  // NATJOIN_RENDSZER_FOLYAMAT_H_

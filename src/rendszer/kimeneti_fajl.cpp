@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "rendszer/bemeneti_fajl.h"
+#include "rendszer/folyamat.h"
+#include "rendszer/leiro_io.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -315,12 +317,9 @@ long long KimenetiFajl::Visszaolvas(std::uint64_t honnan, char* cel, std::size_t
     return -1;
 #else
     if (hibas) return -1;  // the file is gone
-    while (true) {
-        const ssize_t kapott = pread(leiro, cel, hossz, static_cast<off_t>(honnan));
-        if (kapott < 0 && errno == EINTR) continue;
-        if (kapott < 0) hibakod = errno;
-        return kapott;
-    }
+    const long long kapott = HelyrolOlvas(leiro, cel, hossz, honnan);
+    if (kapott < 0) hibakod = errno;
+    return kapott;
 #endif
 }
 
@@ -330,20 +329,10 @@ bool KimenetiFajl::Ir(const char* adat, std::size_t hossz) {
         IrasHiba(ENOSPC);
         return false;
     }
-    while (hossz > 0) {
-        const std::size_t darab = hossz > (std::size_t(1) << 30) ? (std::size_t(1) << 30) : hossz;
-#ifdef _WIN32
-        const int irt = _write(leiro, adat, static_cast<unsigned>(darab));
-#else
-        const ssize_t irt = write(leiro, adat, darab);
-#endif
-        if (irt < 0 && errno == EINTR) continue;
-        if (irt <= 0) {
-            IrasHiba(irt < 0 ? errno : ENOSPC);
-            return false;
-        }
-        adat += irt;
-        hossz -= static_cast<std::size_t>(irt);
+    const int kod = MindetIr(leiro, adat, hossz);
+    if (kod != 0) {
+        IrasHiba(kod);
+        return false;
     }
     return true;
 }
@@ -392,16 +381,14 @@ bool KimenetiFajl::Lezar() {
     // The rename and the flag that says it happened go together: a signal
     // that comes meanwhile waits, and then finds either the old output with
     // the temporary file to remove, or the new output in place.
-    sigset_t jelzesek, korabbi;
-    sigemptyset(&jelzesek);
-    sigaddset(&jelzesek, SIGINT);
-    sigaddset(&jelzesek, SIGTERM);
-    sigaddset(&jelzesek, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &jelzesek, &korabbi);
-    const bool athelyezve = std::rename(atmeneti.c_str(), nev.c_str()) == 0;
-    const int athelyezesHiba = errno;
-    if (athelyezve) kimenetHelyen = true;
-    pthread_sigmask(SIG_SETMASK, &korabbi, nullptr);
+    bool athelyezve;
+    int athelyezesHiba;
+    {
+        MegszakitasVisszatartva visszatartva;
+        athelyezve = std::rename(atmeneti.c_str(), nev.c_str()) == 0;
+        athelyezesHiba = errno;
+        if (athelyezve) kimenetHelyen = true;
+    }
     errno = athelyezesHiba;
 #endif
     if (!athelyezve) {

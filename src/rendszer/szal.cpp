@@ -1,9 +1,9 @@
 #include "rendszer/szal.h"
 
 #ifndef _WIN32
-#include <signal.h>
-
 #include <cstddef>
+
+#include "rendszer/folyamat.h"
 
 bool SzalatIndit(pthread_t& szal, void* (*fut)(void*), void* adat) {
     pthread_attr_t jellemzok;
@@ -12,14 +12,11 @@ bool SzalatIndit(pthread_t& szal, void* (*fut)(void*), void* adat) {
     // The new thread starts with the signals that end a run blocked (it
     // inherits the mask), so they always reach the main thread, which
     // blocks them where it must (around putting the output in place).
-    sigset_t megszakitok, korabbi;
-    sigemptyset(&megszakitok);
-    sigaddset(&megszakitok, SIGINT);
-    sigaddset(&megszakitok, SIGTERM);
-    sigaddset(&megszakitok, SIGHUP);
-    pthread_sigmask(SIG_BLOCK, &megszakitok, &korabbi);
-    const bool indult = pthread_create(&szal, &jellemzok, fut, adat) == 0;
-    pthread_sigmask(SIG_SETMASK, &korabbi, nullptr);
+    bool indult;
+    {
+        MegszakitasVisszatartva visszatartva;
+        indult = pthread_create(&szal, &jellemzok, fut, adat) == 0;
+    }
     pthread_attr_destroy(&jellemzok);
     return indult;
 }
