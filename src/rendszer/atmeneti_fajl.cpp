@@ -84,10 +84,10 @@ const std::string& AtmenetiMappa() { return mappa; }
 long long AtmenetiFajlokSzama() { return letrehozott; }
 
 int NyithatoAtmenetiFajlok() {
-    constexpr int MASRA = 32;  // the input, the output, the standard ones, a few more
 #ifdef _WIN32
     return 1 << 20;  // held in memory there
 #else
+    constexpr int MASRA = 32;  // the input, the output, the standard ones, a few more
     struct rlimit korlat;
     if (getrlimit(RLIMIT_NOFILE, &korlat) != 0 || korlat.rlim_cur == RLIM_INFINITY) return 1 << 20;
     const rlim_t nyithato = korlat.rlim_cur > rlim_t(MASRA) ? korlat.rlim_cur - MASRA : 0;
