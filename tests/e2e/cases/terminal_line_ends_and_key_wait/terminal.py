@@ -18,9 +18,9 @@ import time
 
 args = sys.argv[1:]
 ends = args.index("--")
-spec, command = args[:ends], args[ends + 1:]
-key = "--key" in spec
-spec = [s for s in spec if s != "--key"]
+streams, command = args[:ends], args[ends + 1:]
+key = "--key" in streams
+streams = [s for s in streams if s != "--key"]
 
 terminals = {}
 for name in ("tty", "tty2"):
@@ -30,14 +30,14 @@ for name in ("tty", "tty2"):
     termios.tcsetattr(slave, termios.TCSANOW, attrs)
     terminals[name] = (master, slave)
 
-def open_for(s, mode):
+def open_for(s):
     if s in terminals:
         return terminals[s][1]
     if s == "null":
         return os.open("/dev/null", os.O_RDWR)
     return os.open(s[len("file:"):], os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
 
-fds = [open_for(spec[0], "r"), open_for(spec[1], "w"), open_for(spec[2], "w")]
+fds = [open_for(streams[0]), open_for(streams[1]), open_for(streams[2])]
 process = subprocess.Popen(command, stdin=fds[0], stdout=fds[1], stderr=fds[2])
 for fd in set(fds):
     os.close(fd)
@@ -67,7 +67,7 @@ if open_masters:  # still running after two minutes: stuck
 status = process.wait()
 
 for name in ("tty", "tty2"):
-    if name in spec:
+    if name in streams:
         text = shown[name].replace(b"\r\n", b"\n").decode("utf-8", "replace")
         print("[%s]" % name)
         print(text, end="" if text.endswith("\n") or not text else "|(no line end)\n")
