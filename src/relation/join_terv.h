@@ -119,7 +119,7 @@ class JoinTerv {
     // when that row is its only partner.
     NagyTomb<int> elsoB;
     long long talalatok = 0;  // A rows with partners
-    const bool egyOszlop;  // the result has one column (see SorEltunik)
+    const bool egyOszlop;     // the result has one column (see SorEltunik)
 };
 
 template <bool ELOHOZ, typename F>

@@ -1,6 +1,10 @@
 #ifndef NATJOIN_RENDSZER_FOLYAMAT_H_
 #define NATJOIN_RENDSZER_FOLYAMAT_H_
 
+#ifndef _WIN32
+#include <signal.h>
+#endif
+
 // Prepares the process before it opens any file: standard input, output and
 // error are open (on /dev/null where one was closed), so no file of the run
 // can take their place; a console that goes away (SIGPIPE) or a file-size
@@ -13,8 +17,6 @@
 void FolyamatotElokeszit();
 
 #ifndef _WIN32
-#include <signal.h>
-
 // Holds SIGINT, SIGTERM and SIGHUP back on this thread while it lives: one
 // that comes meanwhile is delivered when it ends.
 class MegszakitasVisszatartva {

@@ -8,22 +8,15 @@
 #include <unistd.h>
 #endif
 
+#ifndef _WIN32
 long long HelyrolOlvas(int leiro, void* cel, std::size_t hossz, std::uint64_t honnan) {
-#ifdef _WIN32
-    (void)leiro;
-    (void)cel;
-    (void)hossz;
-    (void)honnan;
-    errno = ENOSYS;
-    return -1;
-#else
     while (true) {
         const ssize_t kapott = pread(leiro, cel, hossz, static_cast<off_t>(honnan));
         if (kapott < 0 && errno == EINTR) continue;
         return kapott;
     }
-#endif
 }
+#endif
 
 int MindetIr(int leiro, const char* adat, std::size_t hossz, std::uint64_t* irt) {
     while (hossz > 0) {

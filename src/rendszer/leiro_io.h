@@ -7,9 +7,11 @@
 // Reads and writes on a file descriptor that go on where a signal
 // interrupted them.
 
+#ifndef _WIN32
 // Up to `hossz` bytes from byte `honnan` of the file: how many, 0 at its
-// end, -1 on an error (errno says which). Not on Windows (always -1 there).
+// end, -1 on an error (errno says which).
 long long HelyrolOlvas(int leiro, void* cel, std::size_t hossz, std::uint64_t honnan);
+#endif
 
 // Writes all `hossz` bytes of `adat`: 0 when done, else the system's error
 // number (ENOSPC where a write took nothing without saying why). `*irt`, if

@@ -89,7 +89,9 @@ TEST(ParancssorTest, UsageErrorsSayWhatIsWrong) {
          "\"--output=o.txt\" is no option of natjoin, and no file of that name exists (a name "
          "that begins with \"-\" goes after \"--\")" +
              HASZNALAT},
-        {{"a", "b", "c"}, "3 arguments were given; usage: natjoin [--] [input [output]], or natjoin -h | --help | --version"},
+        {{"a", "b", "c"},
+         "3 arguments were given; usage: natjoin [--] [input [output]], or natjoin -h | --help | "
+         "--version"},
         {{"--", "a", "b", "c"}, "3 names were given after \"--\"" + HASZNALAT},
     };
     for (const Eset& eset : esetek) {
