@@ -7,13 +7,15 @@
 #include "rendszer/haladas.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/memoria.h"
+#include "rendszer/szalak.h"
 #include "rendszer/vegzetes.h"
 
 void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool alapertelmezett) {
     // The output is compared with the file actually opened, before a byte of
     // it is read; a name that cannot be told apart from the input is refused.
-    std::string keretHiba;
-    if (!MemoriaValtozotOlvas(keretHiba)) Vegzetes(PARAMETERHIBA, keretHiba);
+    std::string valtozoHiba;
+    if (!MemoriaValtozotOlvas(valtozoHiba)) Vegzetes(PARAMETERHIBA, valtozoHiba);
+    if (!SzalValtozotOlvas(valtozoHiba)) Vegzetes(PARAMETERHIBA, valtozoHiba);
     FazistBeallit("loading the input");
     AtmenetiMappaBeallit(kimenetNev);
     HaladastKezd();

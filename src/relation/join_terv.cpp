@@ -4,7 +4,7 @@
 #include <cstdint>
 
 #include "containers/hasito.h"
-#include "rendszer/ketfele.h"
+#include "rendszer/munka_lista.h"
 #include "table/cellak.h"
 
 MenetSema::MenetSema(const Tabla& a, const Tabla& b) {
@@ -44,6 +44,8 @@ namespace {
 // Rows are keyed in batches: the keys of a batch are hashed first and their
 // slots fetched, so that the lookups that follow find them in the cache.
 constexpr int KOTEG_MERET = 64;
+// The rows of A one unit of the lookups takes.
+constexpr std::size_t LEKERES_SOROK = std::size_t(1) << 16;
 
 }  // namespace
 
@@ -79,13 +81,19 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const MenetSema& sema)
     }
 
     // A: each row finds its group. The lookups only read the groups and the
-    // tables, so the two halves of A may look up at the same time.
-    long long talalat[2] = {0, 0};
-    auto keres = [&](std::size_t tol, std::size_t ig) {
+    // tables, so A's rows are looked up in units of LEKERES_SOROK rows, on
+    // as many threads as there are; each unit counts its own rows found.
+    const std::size_t sorokA = std::size_t(a.getSorokSzama());
+    const std::size_t egysegek = (sorokA + LEKERES_SOROK - 1) / LEKERES_SOROK;
+    std::unique_ptr<long long[]> talalat(new long long[egysegek + 1]());
+    auto keres = [&](int, std::size_t egyseg) {
         Kulcs sajat[KOTEG_MERET];
         long long talalt = 0;
-        for (int eleje = int(tol); eleje < int(ig); eleje += KOTEG_MERET) {
-            const int darab = int(ig) - eleje < KOTEG_MERET ? int(ig) - eleje : KOTEG_MERET;
+        const int tol = int(egyseg * LEKERES_SOROK);
+        const int ig = int(
+            sorokA - std::size_t(tol) < LEKERES_SOROK ? sorokA : std::size_t(tol) + LEKERES_SOROK);
+        for (int eleje = tol; eleje < ig; eleje += KOTEG_MERET) {
+            const int darab = ig - eleje < KOTEG_MERET ? ig - eleje : KOTEG_MERET;
             for (int i = 0; i < darab; ++i) {
                 sajat[i] = KulcsAdat(TablaCellak{a, eleje + i}, kozosA, kozosek, hasito);
                 csoportok.Elohoz(sajat[i].hasito);
@@ -103,9 +111,9 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const MenetSema& sema)
                 if (csoport >= 0) ++talalt;
             }
         }
-        talalat[tol == 0 ? 0 : 1] = talalt;
+        talalat[egyseg] = talalt;
     };
-    KetfeleFuttat(std::size_t(a.getSorokSzama()), std::size_t(1) << 16, keres);
-    talalatok = talalat[0] + talalat[1];
+    MindetElvegez(egysegek, keres);
+    for (std::size_t e = 0; e < egysegek; ++e) talalatok += talalat[e];
     csoportok.KeresesVege();
 }

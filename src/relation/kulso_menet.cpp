@@ -1,11 +1,12 @@
 #include "relation/kulso_menet.h"
 
+#include <atomic>
 #include <cerrno>
 #include <new>
 
 #include "relation/hiba_reszletek.h"
 #include "rendszer/haladas.h"
-#include "rendszer/ketfele.h"
+#include "rendszer/munka_lista.h"
 
 void BResz::Csoportosit() {
     if (csoportok) {
@@ -97,32 +98,32 @@ bool KulsoMenet::Elokeszit() {
     Reszekre();
     const int reszek = 1 << reszBitek;
     reszParok.reset(new std::unique_ptr<KiirtSorok>[reszek]);
-    for (int p = 0; p < reszek; ++p) reszParok[p] = UjSorok(1 + sema.Marado(), Puffer(), memoriaban);
-    // The parts are joined in two halves at once where a second thread can
-    // start: each touches only its own parts' files and its own room.
-    bool van[2] = {false, false};
-    ReszHiba hiba[2];
-    bool elfogyott[2] = {false, false};
-    auto felet = [&](std::size_t tol, std::size_t ig) {
-        const int fel = tol == 0 ? 0 : 1;
-        try {
-            BResz resz(kozosek, sema.Marado());
-            for (std::size_t p = tol; p < ig && hiba[fel].kod == 0; ++p) {
-                if (fel == 0) {
-                    Haladas("joining the parts", std::uint64_t(p) * 2, std::uint64_t(reszek), "parts");
-                }
-                hiba[fel] = ReszParjai(int(p), resz, van[fel]);
-            }
-        } catch (...) {
-            elfogyott[fel] = true;  // memory: said once the halves are done
-        }
+    for (int p = 0; p < reszek; ++p)
+        reszParok[p] = UjSorok(1 + sema.Marado(), Puffer(), memoriaban);
+    // Each part is a unit of work, joined by whichever thread takes it into
+    // its own pairs' file, in room of that thread's own.
+    std::unique_ptr<bool[]> van(new bool[reszek]());
+    std::unique_ptr<ReszHiba[]> hiba(new ReszHiba[reszek]);
+    const int szalak = MunkaSzalai(std::size_t(reszek));
+    std::unique_ptr<std::unique_ptr<BResz>[]> helyek(new std::unique_ptr<BResz>[szalak]);
+    std::atomic<int> keszReszek{0};
+    auto resz = [&](int szal, std::size_t p) {
+        if (!helyek[szal]) helyek[szal].reset(new BResz(kozosek, sema.Marado()));
+        hiba[p] = ReszParjai(int(p), *helyek[szal], van[p]);
+        ++keszReszek;
     };
-    KetfeleFuttat(std::size_t(reszek), 2, felet);
-    if (elfogyott[0] || elfogyott[1]) throw std::bad_alloc();
-    for (const ReszHiba& h : hiba) {
-        if (h.kod != 0) AtmenetiHiba(h.kod, h.olvasas);
+    auto haladas = [&] {
+        Haladas("joining the parts", std::uint64_t(keszReszek.load()), std::uint64_t(reszek),
+                "parts");
+    };
+    MindetElvegez(std::size_t(reszek), resz, haladas);
+    // The error of the first part that failed, as one thread would meet it.
+    bool vanPar = false;
+    for (int p = 0; p < reszek; ++p) {
+        if (hiba[p].kod != 0) AtmenetiHiba(hiba[p].kod, hiba[p].olvasas);
+        vanPar = vanPar || van[p];
     }
-    return van[0] || van[1];
+    return vanPar;
 }
 
 KulsoMenet::ReszHiba KulsoMenet::ReszParjai(int p, BResz& resz, bool& van) {
@@ -179,44 +180,40 @@ void KulsoMenet::Reszekre() {
         std::string_view Cella(int o) const { return c[o]; }
     };
     // B into its parts (each row's key and kept cells, in B's order) and A
-    // into its parts (each row's number and key, in A's order), at once where
-    // a second thread can start.
-    bool olvasott[2] = {true, true};  // B's rows, A's rows
-    bool irt[2] = {true, true};       // into B's parts, A's parts
-    bool elfogyott[2] = {false, false};
-    auto egyik = [&](std::size_t tol, std::size_t) {
-        const bool bOldal = tol == 0;
-        try {
-            std::unique_ptr<std::string_view[]> cellak(
-                new std::string_view[kozosek + sema.Marado() + 1]);
-            if (bOldal) {
-                olvasott[0] = b.Bejar([&](int sorB, const auto& sor) {
-                    if ((sorB & 0xFFFF) == 0) {
-                        Haladas("cutting the tables into parts", std::uint64_t(sorB),
-                                std::uint64_t(b.Sorok()), "rows");
-                    }
-                    for (int k = 0; k < kozosek; ++k) cellak[k] = sor.Cella(sema.KozosB()[k]);
-                    for (int k = 0; k < sema.Marado(); ++k) {
-                        cellak[kozosek + k] = sor.Cella(sema.MaradoB()[k]);
-                    }
-                    if (!reszB[Resze(sor, sema.KozosB())]->Sor(Sor{cellak.get()})) irt[0] = false;
-                });
-            } else {
-                olvasott[1] = a.Bejar([&](int sorA, const auto& sor) {
-                    const std::int64_t szam = sorA;
-                    char sorszam[sizeof szam];
-                    std::memcpy(sorszam, &szam, sizeof szam);
-                    cellak[0] = std::string_view(sorszam, sizeof sorszam);
-                    for (int k = 0; k < kozosek; ++k) cellak[k + 1] = sor.Cella(sema.KozosA()[k]);
-                    if (!reszA[Resze(sor, sema.KozosA())]->Sor(Sor{cellak.get()})) irt[1] = false;
-                });
-            }
-        } catch (...) {
-            elfogyott[bOldal ? 0 : 1] = true;
+    // into its parts (each row's number and key, in A's order): two units.
+    bool olvasott[2] = {true, true};       // B's rows, A's rows
+    bool irt[2] = {true, true};            // into B's parts, A's parts
+    std::atomic<std::uint64_t> vagott{0};  // rows of both cut so far
+    auto egyik = [&](int, std::size_t egyseg) {
+        const bool bOldal = egyseg == 0;
+        std::unique_ptr<std::string_view[]> cellak(
+            new std::string_view[kozosek + sema.Marado() + 1]);
+        if (bOldal) {
+            olvasott[0] = b.Bejar([&](int sorB, const auto& sor) {
+                if ((sorB & 0xFFFF) == 0xFFFF) vagott += 0x10000;
+                for (int k = 0; k < kozosek; ++k) cellak[k] = sor.Cella(sema.KozosB()[k]);
+                for (int k = 0; k < sema.Marado(); ++k) {
+                    cellak[kozosek + k] = sor.Cella(sema.MaradoB()[k]);
+                }
+                if (!reszB[Resze(sor, sema.KozosB())]->Sor(Sor{cellak.get()})) irt[0] = false;
+            });
+        } else {
+            olvasott[1] = a.Bejar([&](int sorA, const auto& sor) {
+                if ((sorA & 0xFFFF) == 0xFFFF) vagott += 0x10000;
+                const std::int64_t szam = sorA;
+                char sorszam[sizeof szam];
+                std::memcpy(sorszam, &szam, sizeof szam);
+                cellak[0] = std::string_view(sorszam, sizeof sorszam);
+                for (int k = 0; k < kozosek; ++k) cellak[k + 1] = sor.Cella(sema.KozosA()[k]);
+                if (!reszA[Resze(sor, sema.KozosA())]->Sor(Sor{cellak.get()})) irt[1] = false;
+            });
         }
     };
-    KetfeleFuttat(2, 2, egyik);
-    if (elfogyott[0] || elfogyott[1]) throw std::bad_alloc();
+    auto haladas = [&] {
+        Haladas("cutting the tables into parts", vagott.load(),
+                std::uint64_t(b.Sorok()) + std::uint64_t(a.Sorok()), "rows");
+    };
+    MindetElvegez(2, egyik, haladas);
     if (!olvasott[0]) b.OlvasasiHiba();
     if (!olvasott[1]) a.OlvasasiHiba();
     // The error of the first part whose file could not be written or completed.

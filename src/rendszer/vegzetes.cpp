@@ -17,6 +17,7 @@ namespace {
 }
 
 FutasVege telepitettVege = nullptr;
+thread_local bool segedSzal = false;
 const char* futasFazis = "starting";
 bool konzolSorNyitva = false;  // standard output's text ends without a line end
 
@@ -67,7 +68,10 @@ const char* Fazis() { return futasFazis; }
 
 std::string RendszerOka(int hibakod) { return std::strerror(hibakod); }
 
+void SegedSzalLesz() { segedSzal = true; }
+
 void Vegzetes(const std::string& uzenet, const std::string& reszlet) {
+    if (segedSzal) throw SzalVegzetes{uzenet, reszlet};
     HatterIrastLeallit();
     AtmenetiFajltTorol();
     HaladastTorol();

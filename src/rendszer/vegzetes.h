@@ -38,6 +38,16 @@ std::string RendszerOka(int hibakod);
 // it leaves the last line ended (see HibaSor).
 void Billentyuvaras();
 
+// A fatal ending met on a helper thread (SegedSzalLesz): Vegzetes throws it
+// there instead, and whoever waits for the thread ends the run with it on
+// the run's own thread.
+struct SzalVegzetes {
+    std::string uzenet;
+    std::string reszlet;
+};
+// Marks the calling thread as a helper of the run's own thread.
+void SegedSzalLesz();
+
 // How a fatal run ends. It must not return normally (throwing is fine).
 using FutasVege = void (*)();
 // Installs `vege`; nullptr restores the program's own ending. Returns the previous one.

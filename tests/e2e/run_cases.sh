@@ -33,7 +33,8 @@
 # No case may leave a temporary output file ("*.natjoin-tmp-*") behind.
 #
 # E2E_WRAPPER, when set, is put before the binary (for instance a valgrind
-# command line); slow cases are skipped then, and so they are with E2E_FAST=1.
+# command line); slow cases are skipped then, and so they are with E2E_FAST=1,
+# unless they are named on the command line.
 #
 # E2E_WINDOWS=1 checks a Windows build (run through E2E_WRAPPER=wine): every
 # line end the program writes is CR LF there, cases marked `unix_only` are
@@ -43,7 +44,8 @@ set -u
 natjoin=$1
 cases_dir=$(cd "$2" && pwd)
 shift 2
-if [ $# -gt 0 ]; then cases=("$@"); else cases=($(ls "$cases_dir")); fi
+named=0
+if [ $# -gt 0 ]; then cases=("$@"); named=1; else cases=($(ls "$cases_dir")); fi
 
 passed=0
 failed=0
@@ -148,8 +150,10 @@ wrapper=()
 
 for name in "${cases[@]}"; do
     src="$cases_dir/$name"
-    if [ ${#wrapper[@]} -gt 0 ] && { [ -f "$src/slow" ] || [ -f "$src/unwrapped" ]; }; then continue; fi
-    if [ "${E2E_FAST:-}" = 1 ] && [ -f "$src/slow" ]; then continue; fi
+    if [ ${#wrapper[@]} -gt 0 ] && [ -f "$src/unwrapped" ]; then continue; fi
+    if [ $named = 0 ] && [ -f "$src/slow" ] && { [ ${#wrapper[@]} -gt 0 ] || [ "${E2E_FAST:-}" = 1 ]; }; then
+        continue
+    fi
     if [ -f "$src/skip_if" ] && NATJOIN=$natjoin bash "$src/skip_if"; then
         skipped=$((skipped + 1))
         continue

@@ -16,6 +16,7 @@
 #include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/memoria.h"
+#include "rendszer/szalak.h"
 #include "segito.h"
 
 namespace {
@@ -248,6 +249,12 @@ struct Keret {
     ~Keret() { MemoriaKeretetBeallit(0); }
 };
 
+// Sets the count of threads while it lives.
+struct Szalak {
+    explicit Szalak(int n) { SzalakSzamatBeallit(n); }
+    ~Szalak() { SzalakSzamatBeallit(0); }
+};
+
 TEST(JoinModellTest, FastJoinMatchesThePairMatrix) {
     std::mt19937 rng(2026);
     int eredmenyes = 0;
@@ -281,14 +288,20 @@ TEST(JoinModellTest, SpillingGivesTheSameOutput) {
         const std::string vart = FuttatasKimenete(bemenet);
         for (int k = 0; k < 3; ++k) {
             Keret beallitva(keretek[k]);
-            const long long elotte = AtmenetiFajlokSzama();
-            ASSERT_EQ(FuttatasKimenete(bemenet), vart) << "budget " << keretek[k] << "\n"
-                                                       << bemenet;
-            fajlok[k] += AtmenetiFajlokSzama() - elotte;
+            // On one thread the parts are cut and joined one after the
+            // other; on three, units of the same lists run at once.
+            for (int szalak : {1, 3}) {
+                Szalak szalakkal(szalak);
+                const long long elotte = AtmenetiFajlokSzama();
+                ASSERT_EQ(FuttatasKimenete(bemenet), vart)
+                    << "budget " << keretek[k] << ", " << szalak << " threads\n"
+                    << bemenet;
+                fajlok[k] += AtmenetiFajlokSzama() - elotte;
+            }
         }
     }
-    EXPECT_GT(fajlok[0], 10000) << "a budget of a byte cuts every pass into parts";
-    EXPECT_GT(fajlok[1], 100) << "some passes with 64 bytes are cut into parts";
+    EXPECT_GT(fajlok[0], 20000) << "a budget of a byte cuts every pass into parts";
+    EXPECT_GT(fajlok[1], 200) << "some passes with 64 bytes are cut into parts";
 }
 
 }  // namespace
