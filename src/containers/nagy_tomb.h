@@ -33,6 +33,15 @@ class NagyTomb {
         adat = static_cast<T*>(hely);
         meret = bajt;
     }
+    // Takes `masik`'s values (and room) in place of its own; `masik` is left empty.
+    void Atvesz(NagyTomb& masik) noexcept {
+        if (this == &masik) return;
+        Elenged();
+        adat = masik.adat;
+        meret = masik.meret;
+        masik.adat = nullptr;
+        masik.meret = 0;
+    }
     // How many values the array holds.
     std::size_t Darab() const { return meret / sizeof(T); }
     // Zeroes the first `darab` values. REQUIRES: darab <= Darab().

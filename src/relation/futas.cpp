@@ -5,6 +5,7 @@
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/haladas.h"
+#include "rendszer/keret.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/memoria.h"
 #include "rendszer/szalak.h"
@@ -51,7 +52,8 @@ void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool a
     // (On Windows the file is in text mode and cannot be read back.)
     if (!kimenet.Eldolt()) kimenet.AtmenetitNyit(kimenetNev);
 #endif
-    Relacio relacio(bemenet, &kimenet);
+    const Keret keret(MemoriaKeret());
+    Relacio relacio(bemenet, &kimenet, keret);
     FazistBeallit("joining the tables");
     relacio.Join();
     FazistBeallit("writing the output");

@@ -10,7 +10,7 @@
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/kimeneti_fajl.h"
-#include "rendszer/memoria.h"
+#include "rendszer/keret.h"
 #include "rendszer/vegzetes.h"
 
 namespace {
@@ -397,16 +397,16 @@ std::string MeretSzoveg(std::uint64_t bajt) {
     return std::to_string(bajt >> 30) + " GiB";
 }
 
-void AtmenetiHiba(int hibakod, bool olvasas) {
+void AtmenetiHiba(int hibakod, bool olvasas, const Keret& keret) {
     Vegzetes(NINCS_MEMORIA, std::string(olvasas ? "cannot read back" : "cannot write") +
                                 " a temporary file in the folder \"" + AtmenetiMappa() +
                                 "\": " + RendszerOka(hibakod) +
                                 "; what does not fit in the memory budget (about " +
-                                MeretSzoveg(MemoriaKeret()) +
+                                MeretSzoveg(keret.Osszes()) +
                                 ", see NATJOIN_MEMORY) goes there (set TMPDIR for another folder)");
 }
 
-void BemenetOlvasasiHiba(const BemenetBajtjai& bemenet) {
+void BemenetOlvasasiHiba(const BemenetBajtjai& bemenet, const Keret& keret) {
     const KimenetiFajl* masolat = bemenet.Masolat();
     if (masolat != nullptr && masolat->Hibas()) KimenetIrasiHiba(*masolat);
     if (masolat != nullptr) {
@@ -414,12 +414,12 @@ void BemenetOlvasasiHiba(const BemenetBajtjai& bemenet) {
                                 "file beside \"" +
                                     masolat->Nev() + "\": " + RendszerOka(masolat->Hibakod()) +
                                     "; tables that do not fit in the memory budget (about " +
-                                    MeretSzoveg(MemoriaKeret()) +
+                                    MeretSzoveg(keret.Osszes()) +
                                     ", see NATJOIN_MEMORY) are read again from there");
     }
     const AtmenetiFajl* sajat = bemenet.Sajat();
-    if (sajat != nullptr && bemenet.SajatHibas()) AtmenetiHiba(sajat->Hibakod());
-    AtmenetiHiba(sajat != nullptr && sajat->Hibakod() != 0 ? sajat->Hibakod() : EIO, true);
+    if (sajat != nullptr && bemenet.SajatHibas()) AtmenetiHiba(sajat->Hibakod(), false, keret);
+    AtmenetiHiba(sajat != nullptr && sajat->Hibakod() != 0 ? sajat->Hibakod() : EIO, true, keret);
 }
 
 std::string KisBetus(std::string szoveg) {

@@ -9,6 +9,7 @@
 
 class Betolto;
 class BemenetBajtjai;
+class Keret;
 
 // The checks a table must pass before it is joined or written, and the
 // detail lines of the input's errors: what is wrong and on which line of the
@@ -50,16 +51,17 @@ class HibaReszletek {
     const BemenetBajtjai& bemenet;
 };
 
-// Ends the run with "Nincs eleg memoria!": what did not fit in memory could
-// not be written into a temporary file (or, with `olvasas`, not read back
-// from it); the detail names the folder and the system's reason `hibakod`.
-[[noreturn]] void AtmenetiHiba(int hibakod, bool olvasas = false);
+// Ends the run with "Nincs eleg memoria!": what did not fit in memory (the
+// budget `keret`) could not be written into a temporary file (or, with
+// `olvasas`, not read back from it); the detail names the folder and the
+// system's reason `hibakod`.
+[[noreturn]] void AtmenetiHiba(int hibakod, bool olvasas, const Keret& keret);
 
 // Ends the run for the input's copy in `bemenet` that could not be read back
 // (a table's rows read again): as the failed write of the output file where
 // the copy was there and that write failed, and otherwise as a temporary
 // file that could not be read.
-[[noreturn]] void BemenetOlvasasiHiba(const BemenetBajtjai& bemenet);
+[[noreturn]] void BemenetOlvasasiHiba(const BemenetBajtjai& bemenet, const Keret& keret);
 
 // A number of bytes for a detail line: "300 bytes", "64 KiB", "97 MiB", "12 GiB".
 std::string MeretSzoveg(std::uint64_t bajt);

@@ -9,6 +9,7 @@
 #include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemeneti_fajl.h"
+#include "rendszer/keret.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
@@ -19,6 +20,7 @@ namespace {
 struct MasoltBemenet {
     BemenetiFajl* fajl;
     const BemenetBajtjai* bajtok;
+    const Keret* keret;
 };
 
 // The next piece (a DarabForras). Once the copy could not be written into
@@ -30,14 +32,17 @@ struct MasoltBemenet {
 bool MasolvaOlvas(void* forras, const char** eleje, std::size_t* hossz) {
     MasoltBemenet& bemenet = *static_cast<MasoltBemenet*>(forras);
     const bool van = BemenetiFajl::Darab(bemenet.fajl, eleje, hossz);
-    if (bemenet.bajtok->SajatHibas()) AtmenetiHiba(bemenet.bajtok->Sajat()->Hibakod());
+    if (bemenet.bajtok->SajatHibas()) {
+        AtmenetiHiba(bemenet.bajtok->Sajat()->Hibakod(), false, *bemenet.keret);
+    }
     if (van && bemenet.fajl->IsmertVegenTul()) KimenetIrasiHiba(*bemenet.bajtok->Masolat());
     return van;
 }
 
 }  // namespace
 
-Relacio::Relacio(const std::string& fajlnev) {
+Relacio::Relacio(const std::string& fajlnev)
+    : keret(MemoriaKeret()), bemenet(nullptr, keret.BemenetMasolat()) {
     BemenetiFajl fajl;
     if (!fajl.Megnyit(fajlnev)) {
         Vegzetes(FAJL_MEGNYITAS_HIBA,
@@ -46,8 +51,10 @@ Relacio::Relacio(const std::string& fajlnev) {
     Betolt(fajl);
 }
 
-Relacio::Relacio(BemenetiFajl& fajl, KimenetiFajl* kimenet)
-    : bemenet(kimenet != nullptr && kimenet->Nyitva() && !kimenet->Kozvetlen() ? kimenet : nullptr),
+Relacio::Relacio(BemenetiFajl& fajl, KimenetiFajl* kimenet, const Keret& keret)
+    : keret(keret),
+      bemenet(kimenet != nullptr && kimenet->Nyitva() && !kimenet->Kozvetlen() ? kimenet : nullptr,
+              keret.BemenetMasolat()),
       kimenet(kimenet) {
     Betolt(fajl);
 }
@@ -56,7 +63,7 @@ Relacio::~Relacio() = default;
 
 void Relacio::Betolt(BemenetiFajl& fajl) {
     fajl.MasolatotBeallit(&bemenet);
-    MasoltBemenet forras{&fajl, &bemenet};
+    MasoltBemenet forras{&fajl, &bemenet, &keret};
     Betolto betolto(&MasolvaOlvas, &forras);
     if (!betolto.FejlecetOlvas(joinTablak)) {
         if (fajl.Hibas()) {
@@ -70,12 +77,13 @@ void Relacio::Betolt(BemenetiFajl& fajl) {
     // them, to read them again from there. Once the copy could not be
     // written, the run can only end on an error: the rest of the input is
     // read for its own errors alone, and holds nothing.
-    const std::uint64_t keret = MemoriaKeret() / 2;
+    const std::uint64_t tablakKerete = keret.Tablak();
     std::uint64_t foglalt = 0;
     auto lustaLehet = [](void* bajtok) { return static_cast<BemenetBajtjai*>(bajtok)->Fajlban(); };
     while (true) {
         Tabla tabla;
-        const std::uint64_t szabad = keret > foglalt && bemenet.Megvan() ? keret - foglalt : 0;
+        const std::uint64_t szabad =
+            tablakKerete > foglalt && bemenet.Megvan() ? tablakKerete - foglalt : 0;
         TablaEpito epito(tabla, szabad, lustaLehet, &bemenet);
         if (!betolto.KovetkezoTabla(epito)) break;
         if (tabla.Lusta()) tabla.BlokkHelyetBeallit(betolto.BlokkHelye());
@@ -87,7 +95,7 @@ void Relacio::Betolt(BemenetiFajl& fajl) {
         Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot read the input file \"" + fajl.Nev() +
                                           "\": " + RendszerOka(fajl.Hibakod()));
     }
-    if (!bemenet.Lezar()) AtmenetiHiba(bemenet.Sajat()->Hibakod());
+    if (!bemenet.Lezar()) AtmenetiHiba(bemenet.Sajat()->Hibakod(), false, keret);
     bemenetiTablak = tablakSzama;
     ellenorzott.reset(new bool[std::size_t(bemenetiTablak) + 1]());
     int i = 0;
@@ -116,18 +124,18 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
     (void)bemenetNev;  // the input's bytes were kept: it is not read again
     const int utolso = tablakSzama - 1;
     if (!fuggo && utolso >= 0) Ellenoriz(utolso, false);
-    EredmenyIro iro(kimenetNev, bemenet, kimenet);
+    EredmenyIro iro(kimenetNev, bemenet, keret, kimenet);
     if (fuggo) {
         iro.Fejlec(FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok));
-        if (fuggo->kulso) {
-            iro.KulsotIr(*fuggo->kulso, fuggo->oszlopokA, fuggo->sema->Marado());
-        } else {
-            iro.TervetIr(*fuggo->terv);
-        }
+        IroNyelo nyelo(iro.Kimenet(), *fuggo->sema);
+        const MenetHiba hiba = fuggo->menet->Futtat(nyelo, "writing the output");
+        if (hiba.fajta == MenetHiba::Fajta::KIMENET_IRAS) iro.IrasiHiba();
+        if (hiba) MenetHibaja(hiba, fuggo->neve);
     } else if (utolso >= 0) {
         const Tabla& tabla = tablak.LekerdezRef(utolso);
         iro.Fejlec(FejlecSzoveg(tabla.getNev(), tabla.Attrib(), tabla.getTipus()));
-        iro.TablatIr(*Forras(utolso), tabla.getOszlopokSzama());
+        const MenetHiba hiba = iro.TablatIr(*Forras(utolso), tabla.getOszlopokSzama());
+        if (hiba) MenetHibaja(hiba, "writing the output");
     }
     iro.Lezar();
 }

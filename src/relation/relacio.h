@@ -6,27 +6,26 @@
 
 #include "containers/lista.h"
 #include "containers/szoveg_index.h"
-#include "relation/join_terv.h"
-#include "relation/kulso_menet.h"
-#include "relation/sor_forras.h"
+#include "relation/join/join_menet.h"
+#include "relation/join/menet_hiba.h"
+#include "relation/join/menet_sema.h"
+#include "relation/join/sor_forras.h"
 #include "rendszer/bemenet_bajtjai.h"
+#include "rendszer/keret.h"
+#include "table/kiirt_sorok.h"
 #include "table/tabla.h"
 
 class BemenetiFajl;
 class KimenetiFajl;
 
 // The last join pass while its rows are not produced yet: the writer streams
-// them to the output without storing them. Either its plan in memory, or
-// the pass that reads A row by row from its sources.
+// them to the output without storing them.
 struct FuggoEredmeny {
     std::unique_ptr<MenetSema> sema;
-    std::unique_ptr<JoinTerv> terv;  // reads `sema`
     std::unique_ptr<SorForras> forrasA;
     std::unique_ptr<SorForras> forrasB;
-    std::unique_ptr<KulsoMenet> kulso;  // reads the sources and `sema`
-    int oszlopokA = 0;
-    const Tabla* a = nullptr;  // the pass's tables
-    const Tabla* b = nullptr;
+    std::unique_ptr<JoinMenet> menet;  // reads the sources and `sema`
+    std::string neve;                  // the pass, for a detail line
 };
 
 // Relacio is the workspace of one run, in phases: loading (the constructor)
@@ -42,13 +41,15 @@ class Relacio {
     // into tablak, reading the file once, in pieces; its bytes, as text mode
     // reads them, are kept for the writer's copy. Ends the run when the file
     // cannot be opened or read, or the join header is cut short by its end.
+    // The memory budget is the run's default one (MemoriaKeret).
     explicit Relacio(const std::string& fajlnev);
     // Loads the same way from an input file already opened, for the output
-    // `kimenet` (nullptr: opened by its name when it is written). Where that
-    // is a temporary file already open, the input's copy is written into it as
-    // the input is read instead of being kept; where it was opened already
-    // (or failed to open), the writer takes it as it is.
-    explicit Relacio(BemenetiFajl& fajl, KimenetiFajl* kimenet = nullptr);
+    // `kimenet` (nullptr: opened by its name when it is written), within the
+    // run's budget `keret`. Where the output is a temporary file already
+    // open, the input's copy is written into it as the input is read instead
+    // of being kept; where it was opened already (or failed to open), the
+    // writer takes it as it is.
+    Relacio(BemenetiFajl& fajl, KimenetiFajl* kimenet, const Keret& keret);
     Relacio(const Relacio&) = delete;
     Relacio& operator=(const Relacio&) = delete;
     ~Relacio();
@@ -59,7 +60,7 @@ class Relacio {
     // Joins the tables named in the join header pairwise from left to right;
     // the last table of tablak is then the result. Ends the run when a name
     // matches no table, a table cannot be joined, or a pass has no row.
-    // The last pass's rows are produced when the writer or getTablak needs them.
+    // The last pass's rows are produced when the writer writes them.
     void Join();
 
     // Appends the common attribute names of the tables at `a` and `b` to
@@ -81,15 +82,10 @@ class Relacio {
     // created or written. The input file is not opened again.
     void EredmenytFajlbaIr(const std::string& bemenetNev, const std::string& kimenetNev);
 
-    // The table list, with the join's pending result built.
-    const Lista<Tabla>& getTablak() {
-        FuggotEpit();
-        return tablak;
-    }
-    int getTablakSzama() {
-        FuggotEpit();
-        return tablakSzama;
-    }
+    // The tables: the input's, then the result of the join so far (the
+    // last pass's is written, not stored).
+    const Lista<Tabla>& getTablak() const { return tablak; }
+    int getTablakSzama() const { return tablakSzama; }
     const Lista<std::string>& getJoinTablak() const { return joinTablak; }
     const Lista<std::string>& getAzonosAttribok() const { return azonosAttribok; }
     const Lista<std::string>& getEredmenyAttribok() const { return eredmenyAttribok; }
@@ -98,8 +94,6 @@ class Relacio {
   private:
     // Reads the file's pieces through the loader; the copy goes where `bemenet` says.
     void Betolt(BemenetiFajl& fajl);
-    // Builds the pending result of the last pass into tablak.
-    void FuggotEpit();
     // Ends the run when the table at `pozicio` cannot be written or, with
     // `semaIs`, joined. An input table is checked for joining once; a result
     // the join built from cells is sound by its making.
@@ -108,21 +102,17 @@ class Relacio {
     int Blokkja(int pozicio) const { return pozicio < bemenetiTablak ? pozicio : -1; }
     // The rows of the table at `pozicio`, wherever they are.
     std::unique_ptr<SorForras> Forras(int pozicio);
-    // Makes the table at `pozicio` hold its values again, read from where
-    // they are (for the pass in memory that the text path needs).
-    void Anyagiasit(int pozicio);
     // Files `eredmeny` as the newest result: after the input tables where
     // `elso` (the first), else in the previous result's place at the end of
     // tablak. `sorok` holds its rows where they are in a temporary file;
     // `szovegbol` says it was parsed from its text.
     void EredmenytFelvesz(Tabla&& eredmeny, bool elso, std::unique_ptr<KiirtSorok> sorok,
                           bool szovegbol);
-    // The pass of `a` with `b` as KulsoMenet makes it; false when it has no
-    // row (then it is left pending when `utolso`, else stored in a file).
-    void KulsoMenetben(Tabla& a, int posA, const Tabla& b, int posB,
-                       std::unique_ptr<MenetSema> sema, std::uint64_t keret, bool utolso,
-                       bool elsoMenet, const std::string& nevA, const std::string& nevB, int menet);
+    // Ends the run for what went wrong in the pass named `menet`.
+    [[noreturn]] void MenetHibaja(const MenetHiba& hiba, const std::string& menet) const;
 
+    // The run's memory budget.
+    Keret keret;
     // The input's bytes.
     BemenetBajtjai bemenet;
     KimenetiFajl* kimenet = nullptr;
@@ -132,10 +122,8 @@ class Relacio {
     Lista<std::string> azonosAttribok;
     Lista<std::string> eredmenyAttribok;
     Lista<std::string> eredmenyTipusok;
-    // The last pass while it is pending, and whether the previous result
-    // still waits to be removed from tablak.
+    // The last pass while it is pending.
     std::unique_ptr<FuggoEredmeny> fuggo;
-    bool fuggoTorles = false;
     // How many tables the input file holds: tablak's first ones, block by block.
     int bemenetiTablak = 0;
     // The last position of every input table's name.

@@ -1,12 +1,6 @@
 #include "rendszer/bemenet_bajtjai.h"
 
 #include "rendszer/kimeneti_fajl.h"
-#include "rendszer/memoria.h"
-
-std::uint64_t BemenetBajtjai::HozzaadMemoriaig() {
-    const std::uint64_t hatar = MemoriaKeret() / 8;
-    return hatar < 4096 ? 4096 : hatar;
-}
 
 bool BemenetBajtjai::Hozzaad(const char* adat, std::size_t darab) {
     hossz += darab;
@@ -20,7 +14,7 @@ bool BemenetBajtjai::Hozzaad(const char* adat, std::size_t darab) {
 #ifdef _WIN32
     sajatNemLehet = true;  // there the input's copy stays in memory
 #endif
-    if (sajatNemLehet || tar.Hossz() <= HozzaadMemoriaig()) return true;
+    if (sajatNemLehet || tar.Hossz() <= memoriaig) return true;
     // Too much to hold: the bytes so far move into a file of the run's own.
     std::unique_ptr<AtmenetiFajl> fajl(new AtmenetiFajl);
     if (!fajl->Letrehoz()) {

@@ -15,11 +15,13 @@ class KimenetiFajl;
 // for the tables whose values are read again where they stand: in the
 // output's temporary file, where the copy goes as the input is read; or else
 // in memory, moved into a temporary file of the run's own once they pass a
-// size (HozzaadMemoriaig) and such a file can be made.
+// size and such a file can be made.
 class BemenetBajtjai {
   public:
-    // The copy is written into `masolat` (nullptr: kept as said above).
-    explicit BemenetBajtjai(KimenetiFajl* masolat = nullptr) : masolat(masolat) {}
+    // The copy is written into `masolat` (nullptr: kept as said above, in
+    // memory up to `memoriaig` bytes).
+    BemenetBajtjai(KimenetiFajl* masolat, std::uint64_t memoriaig)
+        : masolat(masolat), memoriaig(memoriaig) {}
     BemenetBajtjai(const BemenetBajtjai&) = delete;
     BemenetBajtjai& operator=(const BemenetBajtjai&) = delete;
 
@@ -46,9 +48,6 @@ class BemenetBajtjai {
     // How many bytes there are.
     std::uint64_t Hossz() const { return hossz; }
 
-    // Past this many bytes in memory they move into a file of the run's own.
-    static std::uint64_t HozzaadMemoriaig();
-
     // Reads the bytes again from a place on, piece by piece.
     class Olvaso {
       public:
@@ -71,6 +70,7 @@ class BemenetBajtjai {
 
   private:
     KimenetiFajl* masolat;
+    const std::uint64_t memoriaig;
     std::unique_ptr<AtmenetiFajl> sajat;
     bool sajatHibas = false;
     bool sajatNemLehet = false;  // no such file could be made

@@ -209,6 +209,13 @@ void Tabla::SorMasol(const Tabla& a, int sor) {
     ertekek.Hozzafuz(a.ertekek, std::size_t(sor) * std::size_t(oszlopokA), std::size_t(oszlopokA));
 }
 
+void Tabla::EredmenySorok(TablaErtekek&& cellak, int sorok) {
+    ertekek = std::move(cellak);
+    ertekek.Zsugorit();
+    sorokSzama = sorok;
+    EredmenySorokKesz();
+}
+
 void Tabla::SorokMasutt(int sorok) {
     sorokSzama = sorok;
     lusta = true;

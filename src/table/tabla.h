@@ -69,6 +69,9 @@ class Tabla {
     // value lies in its column's chosen list, as it did in a or b, and
     // EredmenySorokKesz counts them so once every row is in.
     void SorMasol(const Tabla& a, int sor);
+    // For a result with EredmenySema: its `sorok` rows, their cells back to
+    // back in column order, all at once.
+    void EredmenySorok(TablaErtekek&& cellak, int sorok);
     void EredmenyErtek(std::string_view ertek) { ertekek.Felvesz(ertek); }
     void EredmenySorokKesz();
     // Room for `sorok` more rows of values taking `bajt` bytes in all.

@@ -21,7 +21,9 @@
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/folyamat.h"
+#include "rendszer/keret.h"
 #include "rendszer/kimeneti_fajl.h"
+#include "rendszer/memoria.h"
 #include "segito.h"
 
 namespace fs = std::filesystem;
@@ -66,7 +68,7 @@ std::string Olvas(const std::string& ut) {
 // "(no error)". `atmenetibe`: as the program does, with the input's copy
 // written into the temporary output file while the input is read; otherwise
 // with the input held in memory until the writer opens the output.
-std::string Futtat(const std::string& be, const std::string& ki, bool atmenetibe) {
+std::string Futtatas(const std::string& be, const std::string& ki, bool atmenetibe) {
     return VegzetesUzenete([&] {
         if (!atmenetibe) {
             Relacio relacio(be);
@@ -78,7 +80,7 @@ std::string Futtat(const std::string& be, const std::string& ki, bool atmenetibe
         ASSERT_TRUE(bemenet.Megnyit(be));
         KimenetiFajl kimenet;
         ASSERT_TRUE(kimenet.AtmenetitNyit(ki));
-        Relacio relacio(bemenet, &kimenet);
+        Relacio relacio(bemenet, &kimenet, Keret(MemoriaKeret()));
         relacio.Join();
         relacio.EredmenytFajlbaIr(be, ki);
     });
@@ -97,7 +99,7 @@ TEST(KimenetiFajlTest, AWriteFailingAtAnyPieceLeavesTheOldOutputAsItWas) {
     const std::string be = mappa.Ut("in.txt");
     const std::string ki = mappa.Ut("out.txt");
     Ir(be, bemenet);
-    ASSERT_EQ(Futtat(be, ki, false), "(no error)");
+    ASSERT_EQ(Futtatas(be, ki, false), "(no error)");
     const std::string teljes = Olvas(ki);
     const std::string regi = "the old output\n";
 
@@ -106,7 +108,7 @@ TEST(KimenetiFajlTest, AWriteFailingAtAnyPieceLeavesTheOldOutputAsItWas) {
         for (;; ++nedik) {
             Ir(ki, regi);
             IrasHibatBeallit(nedik);
-            const std::string uzenet = Futtat(be, ki, atmenetibe);
+            const std::string uzenet = Futtatas(be, ki, atmenetibe);
             IrasHibatBeallit(0);
             if (uzenet == "(no error)") break;
             const std::string hol =
@@ -234,7 +236,7 @@ TEST(KimenetiFajlTest, AFailedCopyEndsTheRunOnceMoreOfAnInputOfUnknownEndComes) 
             ASSERT_TRUE(bemenet.Megnyit(be));
             KimenetiFajl kimenet;
             ASSERT_TRUE(kimenet.AtmenetitNyit(ki));
-            Relacio relacio(bemenet, &kimenet);
+            Relacio relacio(bemenet, &kimenet, Keret(MemoriaKeret()));
             relacio.Join();
             relacio.EredmenytFajlbaIr(be, ki);
             ADD_FAILURE() << hol << ": no error";
@@ -395,7 +397,7 @@ TEST(BemenetiFajlTest, KnowsTheOpenedInputUnderEveryName) {
          }) {
         EXPECT_EQ(bemenet.KimenetHozMer(mappa.Ut(eset.nev)), eset.vart) << eset.nev;
     }
-    BemenetBajtjai bajtok;
+    BemenetBajtjai bajtok(nullptr, std::uint64_t(1) << 30);
     bemenet.MasolatotBeallit(&bajtok);
     const char* eleje;
     std::size_t hossz;

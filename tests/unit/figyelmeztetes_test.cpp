@@ -13,21 +13,15 @@
 
 namespace {
 
-// What a load and join of `bemenet` print on standard error, and the names
-// of the tables left at the end (the last one is what is written).
+// What a run of `bemenet` prints on standard error, and the table it writes.
 struct Futas {
     std::string hibakimenet;
     std::string utolso;
 };
 
 Futas Joinol(const std::string& bemenet) {
-    VegzetesFigyelo figyelo;
-    std::unique_ptr<Relacio> relacio = Betolt(bemenet);
-    relacio->Join();
-    const Lista<Tabla>& tablak = relacio->getTablak();
-    return {figyelo.Hibakimenet(), tablak.Elemszam() == 0
-                                       ? std::string()
-                                       : Kiiras(tablak.LekerdezRef(-1 + tablak.Elemszam()))};
+    const FutasKimenete futas = Futtatva(bemenet);
+    return {futas.hibakimenet, futas.eredmeny};
 }
 
 }  // namespace

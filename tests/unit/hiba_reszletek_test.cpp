@@ -225,7 +225,7 @@ TEST(HibaReszletekTest, WithoutTheInputsBytesTheLineCannotBeTold) {
     ASSERT_TRUE(kimenet.AtmenetitNyit(ki));
     IrasHibatBeallit(1);
     ASSERT_FALSE(kimenet.Ir(bemenet.data(), bemenet.size()));
-    const BemenetBajtjai vak(&kimenet);
+    const BemenetBajtjai vak(&kimenet, 4096);
     ASSERT_FALSE(vak.Megvan());
 
     std::unique_ptr<Relacio> relacio = Betolt(bemenet);

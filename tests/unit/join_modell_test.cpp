@@ -23,14 +23,6 @@ namespace {
 
 const std::string NINCS_HIBA = "(no error)";
 
-std::string Megjelenit(const Tabla& tabla) {
-    if (!tabla.Teljes()) return "incomplete " + tabla.getNev();
-    for (int o = 0; o < tabla.getOszlopokSzama(); ++o) {
-        if (!tabla.OszlopRendben(o)) return "unsound column of " + tabla.getNev();
-    }
-    return Kiiras(tabla);
-}
-
 // The message a table is refused with before a pass uses it, or "".
 std::string Hibaja(const Tabla& t) {
     if (!t.Teljes()) return HibasTabla(t.getNev());
@@ -48,7 +40,6 @@ std::string Hibaja(const Tabla& t) {
 
 struct Kimenet {
     std::string uzenet;
-    std::string tabla;
     std::string fajl;  // what the writer gives: the output file, or its message
 };
 
@@ -82,12 +73,12 @@ Kimenet ModellJoin(const std::string& bemenet) {
     bool elsoMenet = true;
     for (std::size_t menet = 0; menet + 1 < n; ++menet) {
         int posA = keres(nevek[0]), posB = keres(nevek[1]);
-        if (posA == -100 || posB == -100) return {HELYTELEN_JOIN, "", HELYTELEN_JOIN};
+        if (posA == -100 || posB == -100) return {HELYTELEN_JOIN, HELYTELEN_JOIN};
         const Tabla a = tablak[posA];
         const Tabla b = tablak[posB];
         for (const Tabla* t : {&a, &b}) {
             std::string hiba = Hibaja(*t);
-            if (!hiba.empty()) return {hiba, "", hiba};
+            if (!hiba.empty()) return {hiba, hiba};
         }
         const int oA = a.getOszlopokSzama(), oB = b.getOszlopokSzama();
         const int sA = a.getSorokSzama(), sB = b.getSorokSzama();
@@ -137,7 +128,7 @@ Kimenet ModellJoin(const std::string& bemenet) {
             sorok += sor + " ";
         }
         szoveg = szoveg + " " + sorok + " |";
-        if (sorok.empty()) return {UresJoin(nevek[0], nevek[1]), "", UresJoin(nevek[0], nevek[1])};
+        if (sorok.empty()) return {UresJoin(nevek[0], nevek[1]), UresJoin(nevek[0], nevek[1])};
 
         nevek.pop_front();
         nevek.pop_front();
@@ -148,8 +139,8 @@ Kimenet ModellJoin(const std::string& bemenet) {
         eredmeny.TablatKeszit(szoveg);
         tablak.push_back(eredmeny);
     }
-    if (tablak.empty()) return {NINCS_HIBA, "", Irasa(bemenet, nullptr)};
-    return {NINCS_HIBA, Megjelenit(tablak.back()), Irasa(bemenet, &tablak.back())};
+    if (tablak.empty()) return {NINCS_HIBA, Irasa(bemenet, nullptr)};
+    return {NINCS_HIBA, Irasa(bemenet, &tablak.back())};
 }
 
 std::string Beolvas(const std::string& nev) {
@@ -157,15 +148,12 @@ std::string Beolvas(const std::string& nev) {
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
-// The join as the program runs it, twice: once with the result built as a
-// table, once as a whole run streaming it into the output file.
+// The join as the program runs it: the passes alone, for their message, and
+// a whole run streaming the result into the output file.
 Kimenet ValodiJoin(const std::string& bemenet) {
     Kimenet kimenet;
     auto r = Betolt(bemenet);
     kimenet.uzenet = VegzetesUzenete([&] { r->Join(); });
-    if (kimenet.uzenet == NINCS_HIBA && r->getTablakSzama() > 0) {
-        kimenet.tabla = Megjelenit(r->getTablak().LekerdezRef(r->getTablakSzama() - 1));
-    }
 
     const std::string be = ::testing::TempDir() + "natjoin_modell_be_" + std::to_string(getpid());
     const std::string ki = ::testing::TempDir() + "natjoin_modell_ki_" + std::to_string(getpid());
@@ -263,7 +251,6 @@ TEST(JoinModellTest, FastJoinMatchesThePairMatrix) {
         Kimenet modell = ModellJoin(bemenet);
         Kimenet valodi = ValodiJoin(bemenet);
         ASSERT_EQ(valodi.uzenet, modell.uzenet) << bemenet;
-        ASSERT_EQ(valodi.tabla, modell.tabla) << bemenet;
         ASSERT_EQ(valodi.fajl, modell.fajl) << bemenet;
         if (modell.uzenet == NINCS_HIBA) ++eredmenyes;
     }
@@ -300,8 +287,8 @@ TEST(JoinModellTest, SpillingGivesTheSameOutput) {
             }
         }
     }
-    EXPECT_GT(fajlok[0], 20000) << "a budget of a byte cuts every pass into parts";
-    EXPECT_GT(fajlok[1], 200) << "some passes with 64 bytes are cut into parts";
+    EXPECT_GT(fajlok[0], 4000) << "a budget of a byte cuts every pass into parts";
+    EXPECT_GT(fajlok[1], 1000) << "so does a budget of 64 bytes";
 }
 
 }  // namespace

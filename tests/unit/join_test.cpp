@@ -23,28 +23,41 @@ const char EMP_DEPT_PROJ[] =
     "Dept(dept int, city char)\n10,'Pecs'\n20,'Eger'\n\n"
     "Proj(dept int, city char, budget int)\n10,'Pecs',500\n10,'Eger',700\n20,'Eger',900\n";
 
-std::string Utolso(Relacio& r) { return Kiiras(r.getTablak().LekerdezRef(r.getTablakSzama() - 1)); }
+// The table a whole run of `bemenet` writes after the input's copy.
+std::string Utolso(const std::string& bemenet) {
+    const FutasKimenete futas = Futtatva(bemenet);
+    EXPECT_EQ(futas.uzenet, "(no error)");
+    return futas.eredmeny;
+}
 
+// The last pass is written as it is made, not stored: the tables are the
+// input's and the results stored before it.
 TEST(JoinTest, TwoTablesOnOneAttribute) {
-    auto r = Betolt(std::string("join(Emp, Dept)\n") + EMP_DEPT_PROJ);
-    r->Join();
-    EXPECT_EQ(Utolso(*r),
+    const std::string bemenet = std::string("join(Emp, Dept)\n") + EMP_DEPT_PROJ;
+    EXPECT_EQ(Utolso(bemenet),
               "result(id int, name char, dept int, city char)\n"
               "1 'Ann' 10 'Pecs' \n2 'Bob' 20 'Eger' \n3 'Cid' 10 'Pecs' \n");
+    auto r = Betolt(bemenet);
+    r->Join();
     EXPECT_EQ(Elemei(r->getJoinTablak()), (Szavak{"result"}));
-    EXPECT_EQ(r->getTablakSzama(), 4);
-    EXPECT_EQ(r->getTablak().Elemszam(), 4);
+    EXPECT_EQ(r->getTablakSzama(), 3);
+    EXPECT_EQ(r->getTablak().Elemszam(), 3);
+    EXPECT_EQ(Elemei(r->getAzonosAttribok()), (Szavak{"dept"}));
 }
 
 TEST(JoinTest, ThreeTablesReplaceTheEarlierResult) {
-    auto r = Betolt(std::string("join(Emp, Dept, Proj)\n") + EMP_DEPT_PROJ);
-    r->Join();
-    EXPECT_EQ(Utolso(*r),
+    const std::string bemenet = std::string("join(Emp, Dept, Proj)\n") + EMP_DEPT_PROJ;
+    EXPECT_EQ(Utolso(bemenet),
               "result(id int, name char, dept int, city char, budget int)\n"
               "1 'Ann' 10 'Pecs' 500 \n2 'Bob' 20 'Eger' 900 \n3 'Cid' 10 'Pecs' 500 \n");
+    auto r = Betolt(bemenet);
+    r->Join();
     EXPECT_EQ(Elemei(r->getJoinTablak()), (Szavak{"result"}));
     EXPECT_EQ(r->getTablakSzama(), 4);
     EXPECT_EQ(r->TablaSzam("result"), 3);
+    EXPECT_EQ(Kiiras(r->getTablak().LekerdezRef(3)),
+              "result(id int, name char, dept int, city char)\n"
+              "1 'Ann' 10 'Pecs' \n2 'Bob' 20 'Eger' \n3 'Cid' 10 'Pecs' \n");
     EXPECT_EQ(Elemei(r->getAzonosAttribok()), (Szavak{"dept", "city"}));
 }
 
@@ -61,23 +74,14 @@ TEST(JoinTest, ALargeLeftTableFindsEveryPartner) {
         const int i = static_cast<int>((static_cast<long long>(j) * 7919) % n);
         if (i % 7 != 0) bemenet += std::to_string(i) + ",'w" + std::to_string(i) + "'\n";
     }
-    auto r = Betolt(bemenet);
-    r->Join();
-    const Tabla& eredmeny = r->getTablak().LekerdezRef(r->getTablakSzama() - 1);
-    std::string hibak;
-    int sor = 0;
+    std::string vart = "result(k int, v int, w char)\n";
     for (int i = 0; i < n; ++i) {
-        if (i % 7 == 0) continue;
-        if (sor >= eredmeny.getSorokSzama() || eredmeny.ElemetKerdez(sor, 0) != std::to_string(i) ||
-            eredmeny.ElemetKerdez(sor, 1) != std::to_string(2 * i) ||
-            eredmeny.ElemetKerdez(sor, 2) != "'w" + std::to_string(i) + "'") {
-            hibak = "row " + std::to_string(sor) + " should be A's row " + std::to_string(i);
-            break;
+        if (i % 7 != 0) {
+            vart += std::to_string(i) + " " + std::to_string(2 * i) + " 'w" + std::to_string(i) +
+                    "' \n";
         }
-        ++sor;
     }
-    EXPECT_EQ(hibak, "");
-    EXPECT_EQ(eredmeny.getSorokSzama(), sor);
+    EXPECT_TRUE(Utolso(bemenet) == vart);
 }
 
 // Keys of every length up to 40 bytes, against keys that differ from them in
@@ -101,10 +105,16 @@ TEST(JoinTest, KeysPairOnlyWhenEveryByteIsEqual) {
             }
             b += "'" + kulcs + "','yes" + std::to_string(n) + "'" + tobb + "\n";
         }
-        auto r = Betolt("join(A, B)\n" + a + "\n" + b);
-        r->Join();
-        const Tabla& eredmeny = r->getTablak().LekerdezRef(r->getTablakSzama() - 1);
-        ASSERT_EQ(eredmeny.getSorokSzama(), 41) << ketCella;
+        // The result as a table: its rows are the equal keys' alone.
+        Tabla eredmeny;
+        const std::string kiirt = Utolso("join(A, B)\n" + a + "\n" + b);
+        const std::size_t fejlecVege = kiirt.find('\n');
+        std::string szoveg = kiirt.substr(0, fejlecVege) + " ";
+        for (std::size_t p = fejlecVege + 1; p < kiirt.size(); ++p) {
+            szoveg += kiirt[p] == '\n' ? ' ' : kiirt[p] == ' ' ? ',' : kiirt[p];
+        }
+        eredmeny.TablatKeszit(szoveg + " |");
+        ASSERT_EQ(eredmeny.getSorokSzama(), 41) << ketCella << kiirt;
         for (int n = 0; n <= 40; ++n) {
             EXPECT_EQ(eredmeny.ElemetKerdez(n, 1), std::to_string(n)) << ketCella;
             EXPECT_EQ(eredmeny.ElemetKerdez(n, eredmeny.getOszlopokSzama() - 1),
@@ -126,16 +136,15 @@ TEST(JoinTest, ALongChainJoinsEveryTable) {
         for (int k = 0; k < 3; ++k)
             blokkok += std::to_string(k) + "," + std::to_string(t * 10 + k) + "\n";
     }
-    auto r = Betolt(fejlec + ")\n" + blokkok);
-    r->Join();
-    const Tabla& eredmeny = r->getTablak().LekerdezRef(r->getTablakSzama() - 1);
-    ASSERT_EQ(eredmeny.getSorokSzama(), 3);
-    ASSERT_EQ(eredmeny.getOszlopokSzama(), n + 1);
+    std::string vart = "result(k int";
+    for (int t = 0; t < n; ++t) vart += ", v" + std::to_string(t) + " int";
+    vart += ")\n";
     for (int k = 0; k < 3; ++k) {
-        for (int t = 0; t < n; ++t) {
-            EXPECT_EQ(eredmeny.ElemetKerdez(k, t + 1), std::to_string(t * 10 + k)) << k << " " << t;
-        }
+        vart += std::to_string(k) + " ";
+        for (int t = 0; t < n; ++t) vart += std::to_string(t * 10 + k) + " ";
+        vart += "\n";
     }
+    EXPECT_EQ(Utolso(fejlec + ")\n" + blokkok), vart);
 }
 
 TEST(JoinTest, FewerThanTwoNamesChangeNothing) {
@@ -180,9 +189,7 @@ TEST(JoinTest, Results) {
     };
     for (const Eset& eset : esetek) {
         SCOPED_TRACE(eset.neve);
-        auto r = Betolt(eset.bemenet);
-        EXPECT_EQ(VegzetesUzenete([&] { r->Join(); }), "(no error)");
-        EXPECT_EQ(Utolso(*r), eset.eredmeny);
+        EXPECT_EQ(Utolso(eset.bemenet), eset.eredmeny);
     }
 }
 

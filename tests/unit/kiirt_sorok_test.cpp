@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "relation/sor_forras.h"
+#include "table/kiirt_sorok.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The key groups of a join: exact key equality, and groups that stay apart
 // and in order however the hashes collide.
-#include "relation/kulcs_csoportok.h"
+#include "relation/join/kulcs_csoportok.h"
 
 #include <gtest/gtest.h>
 

@@ -90,10 +90,50 @@ inline std::string Kiiras(const Tabla& tabla) {
     return szoveg;
 }
 
+// A whole run on the text of an input file, as the program makes it: the
+// message it ended with (or "(no error)"), what it wrote on standard error,
+// and the table the output file holds after the input's copy and its line
+// end (empty when the run failed).
+struct FutasKimenete {
+    std::string uzenet;
+    std::string hibakimenet;
+    std::string eredmeny;
+};
+
+FutasKimenete Futtatva(const std::string& bemenet);
+
 inline std::vector<std::string> Elemei(const Lista<std::string>& lista) {
     std::vector<std::string> elemek;
     for (int i = 0; i < lista.Elemszam(); ++i) elemek.push_back(lista.Lekerdez(i));
     return elemek;
+}
+
+#include <iterator>
+
+#include "relation/futas.h"
+
+inline FutasKimenete Futtatva(const std::string& bemenet) {
+    const std::string be = ::testing::TempDir() + "natjoin_futtatva_be_" + std::to_string(getpid());
+    const std::string ki = ::testing::TempDir() + "natjoin_futtatva_ki_" + std::to_string(getpid());
+    std::ofstream(be, std::ios::binary) << bemenet;
+    std::remove(ki.c_str());
+    FutasKimenete kimenete;
+    {
+        VegzetesFigyelo figyelo;
+        kimenete.uzenet = "(no error)";
+        try {
+            Futtat(be, ki, false);
+        } catch (const FutasVegeKivetel&) {
+            kimenete.uzenet = figyelo.Kimenet();
+        }
+        kimenete.hibakimenet = figyelo.Hibakimenet();
+    }
+    std::ifstream f(ki, std::ios::binary);
+    const std::string fajl((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    if (fajl.size() > bemenet.size()) kimenete.eredmeny = fajl.substr(bemenet.size() + 1);
+    std::remove(be.c_str());
+    std::remove(ki.c_str());
+    return kimenete;
 }
 
 #endif  // NATJOIN_TESTS_SEGITO_H_

@@ -1,4 +1,4 @@
-#include "relation/kulcs_csoportok.h"
+#include "relation/join/kulcs_csoportok.h"
 
 #include <cstdint>
 

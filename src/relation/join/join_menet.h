@@ -1,0 +1,380 @@
+#ifndef NATJOIN_RELATION_JOIN_JOIN_MENET_H_
+#define NATJOIN_RELATION_JOIN_JOIN_MENET_H_
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string_view>
+
+#include "relation/join/b_resz.h"
+#include "relation/join/menet_hiba.h"
+#include "relation/join/menet_sema.h"
+#include "relation/join/sor_forras.h"
+#include "rendszer/haladas.h"
+#include "rendszer/munka_lista.h"
+#include "rendszer/sorrend.h"
+#include "table/cellak.h"
+#include "table/kiirt_sorok.h"
+
+// One join pass of A with B: every row of A paired with every row of B that
+// agrees with it on the common attributes, given in A's order, each A row's
+// partners in B's order, as the pass's pair matrix, filtered, lists them.
+//
+// Where B's groups fit in the pass's share of the budget, B is one part: its
+// rows grouped in place where B is held in memory, else copied in as they
+// are read; A's rows then look their partners up and hand the pairs on at
+// once. Otherwise both tables are cut by their keys' hashes into parts
+// (temporary files, or memory where the parts are small), each part joined
+// on its own into its pairs, in A's order, and the pairs merged back as A is
+// read again. A part whose B rows pass their share is joined a piece of B at
+// a time, so that memory stays within the budget whatever the keys.
+//
+// The work is units on one list, taken by the run's threads (MindetElvegez):
+// cutting B and cutting A, the parts, and ranges of A's rows where A is held
+// in memory; pairs are handed on in A's order whichever thread made them
+// (Sorrend). One thread and eight give the same rows.
+class JoinMenet {
+  public:
+    struct Beallitas {
+        std::uint64_t keret = 0;  // what the pass may take in memory
+        // A one-column result row whose cell is empty vanishes, as it does
+        // from the table text it would be written to (SorEltunik).
+        bool eltuno = true;
+    };
+
+    // REQUIRES: the sources and the schema outlive the pass.
+    JoinMenet(const SorForras& a, const SorForras& b, const MenetSema& sema, Beallitas beallitas);
+    JoinMenet(const JoinMenet&) = delete;
+    JoinMenet& operator=(const JoinMenet&) = delete;
+    ~JoinMenet();
+
+    // Does what comes before the first row can be given: groups B, or cuts
+    // the tables into parts and joins each; finds whether any pair matches
+    // (VanPar; a pair whose row vanishes counts).
+    MenetHiba Elokeszit();
+    bool VanPar() const { return vanPar.load(); }
+    // How many parts the pass was cut into (1: none).
+    int Reszek() const { return 1 << reszBitek; }
+
+    // Hands every result row to `nyelo`, in order (see IroNyelo for what a
+    // sink offers), telling the progress line `fazis` how far A has come.
+    // REQUIRES: Elokeszit succeeded.
+    template <typename Nyelo>
+    MenetHiba Futtat(Nyelo& nyelo, const char* fazis);
+
+  private:
+    // A's rows that one unit gives (where A is held), and the batch whose
+    // keys are hashed and fetched before they are looked up.
+    static constexpr int SOR_EGYSEG = 1 << 16;
+    static constexpr int KOTEG = 64;
+
+    // The pairs of one part with one piece of its B rows, in A's order, a
+    // run of its part's pairs' file: their records `elso` to `vege` - 1, and
+    // for every range of SOR_EGYSEG rows of A where its first pair begins
+    // (byte and record).
+    struct Folyam {
+        std::int64_t vege = 0;
+        std::unique_ptr<std::uint64_t[]> helyek;
+        std::unique_ptr<std::int64_t[]> sorszamok;
+    };
+    // One part: its B rows and A rows while they are cut and joined, then
+    // its pairs (A's row number, then B's row number where B is held, else
+    // B's kept cells), one stream after the other, one per piece of B.
+    struct Resz {
+        std::unique_ptr<KiirtSorok> b;
+        std::unique_ptr<KiirtSorok> a;
+        std::unique_ptr<KiirtSorok> parok;
+        std::unique_ptr<Folyam[]> folyamok;
+        int folyamokSzama = 0;
+        int folyamHely = 0;
+    };
+
+    template <typename Cellak>
+    int Resze(const Cellak& cellak, const int* kozos) const;
+    bool Eltunik(std::string_view elsoCella) const {
+        return beallitas.eltuno && SorEltunik(sema.EgyOszlop(), elsoCella);
+    }
+    // The ranges of A that the units give, and the range of row `sor`.
+    std::size_t ASzakaszok() const;
+    MenetHiba EgyReszben();
+    MenetHiba Reszekre();
+    MenetHiba ReszeketParosit();
+    // Joins part `p` in `hely` (a thread's own room).
+    MenetHiba ReszParjai(int p, BResz& hely);
+    // Joins what `hely` holds of part `p` with the part's A rows, into a
+    // new stream of pairs.
+    MenetHiba DarabParjai(int p, BResz& hely);
+    std::size_t Puffer() const;
+
+    template <typename Nyelo>
+    MenetHiba EgeszbolAd(Nyelo& nyelo, const char* fazis);
+    template <typename Nyelo>
+    MenetHiba ParokbolAd(Nyelo& nyelo, const char* fazis);
+
+    const SorForras& a;
+    const SorForras& b;
+    const MenetSema& sema;
+    const Beallitas beallitas;
+    const bool bTarolt;            // B's rows are held: parts name them by number
+    int reszBitek = 0;             // the parts: 2 to this power
+    bool memoriaban = false;       // the parts' rows are held in memory, not in files
+    std::uint64_t reszKeret = 0;   // what one part's B rows may take
+    std::unique_ptr<BResz> egesz;  // B as one part
+    std::unique_ptr<Resz[]> reszek;
+    std::atomic<bool> vanPar{false};
+    std::atomic<std::uint64_t> adottSorok{0};  // A's rows given so far
+};
+
+// ---- Implementation details follow ----
+
+// A unit's rows on their way to a sink: gathered in the unit's own piece and
+// handed on in the units' order (whoever has its turn writes).
+template <typename Nyelo>
+class JoinKiado {
+  public:
+    JoinKiado(Nyelo& nyelo, Sorrend& sorrend, std::size_t egyseg)
+        : nyelo(nyelo), darab(nyelo), sorrend(sorrend), egyseg(egyseg) {}
+    JoinKiado(const JoinKiado&) = delete;
+    JoinKiado& operator=(const JoinKiado&) = delete;
+
+    template <typename ACellak, typename BCellak>
+    void Sor(int sorA, const ACellak& cellakA, const BCellak& cellakB, int sorB) {
+        nyelo.Sor(darab, sorA, cellakA, cellakB, sorB);
+        if (nyelo.Teli(darab)) Atad();
+    }
+    // True once the unit is to stop: its sink failed, or another unit's did.
+    bool Leallt() const { return leallt; }
+    // Hands on what is left, and gives the turn on; what went wrong.
+    MenetHiba Vege() {
+        if (!leallt) Atad();
+        sorrend.Kesz(egyseg);
+        return hiba;
+    }
+
+  private:
+    void Atad() {
+        if (!sorra) {
+            if (!sorrend.Var(egyseg)) {
+                leallt = true;
+                return;
+            }
+            sorra = true;
+        }
+        hiba = nyelo.Atad(darab);
+        if (hiba) {
+            leallt = true;
+            sorrend.Megallit();
+        }
+    }
+
+    Nyelo& nyelo;
+    typename Nyelo::Darab darab;
+    Sorrend& sorrend;
+    const std::size_t egyseg;
+    bool sorra = false;
+    bool leallt = false;
+    MenetHiba hiba;
+};
+
+// B's kept cells of a row of a held table.
+struct TablaMaradok {
+    const Tabla& tabla;
+    int sor;
+    const int* oszlopok;
+    std::string_view Cella(int k) const { return tabla.Ertek(sor, oszlopok[k]); }
+};
+
+// B's kept cells as a pair's record holds them, after A's row number.
+struct ParMaradok {
+    const SorCellak& rekord;
+    std::string_view Cella(int k) const { return rekord.Cella(k + 1); }
+};
+
+template <typename Cellak>
+int JoinMenet::Resze(const Cellak& cellak, const int* kozos) const {
+    if (reszBitek == 0) return 0;
+    const Kulcs kulcs = KulcsAdat(cellak, kozos, sema.Kozosek(), Hasito::Futase());
+    return static_cast<int>(kulcs.hasito >> (64 - reszBitek));
+}
+
+template <typename Nyelo>
+MenetHiba JoinMenet::Futtat(Nyelo& nyelo, const char* fazis) {
+    adottSorok = 0;
+    return reszBitek == 0 ? EgeszbolAd(nyelo, fazis) : ParokbolAd(nyelo, fazis);
+}
+
+template <typename Nyelo>
+MenetHiba JoinMenet::EgeszbolAd(Nyelo& nyelo, const char* fazis) {
+    const BResz& resz = *egesz;
+    Sorrend sorrend;
+    const std::uint64_t sorokA = std::uint64_t(a.Sorok());
+    if (!a.Tarolt()) {
+        // A read row by row: one unit, here.
+        JoinKiado<Nyelo> ki(nyelo, sorrend, 0);
+        const MenetHiba olvasas = a.Bejar([&](int sorA, const auto& cellak) {
+            if ((sorA & 0xFFFF) == 0) Haladas(fazis, std::uint64_t(sorA), sorokA, "rows");
+            if (Eltunik(cellak.Cella(0))) return true;
+            const Kulcs kulcs = resz.AKulcsa(cellak, sema.KozosA());
+            for (int s = resz.Elso(cellak, sema.KozosA(), kulcs); s >= 0 && !ki.Leallt();
+                 s = resz.Kovetkezo(s)) {
+                ki.Sor(sorA, cellak, resz.Marado(s), resz.BSor(s));
+            }
+            return !ki.Leallt();
+        });
+        const MenetHiba kiadas = ki.Vege();
+        return olvasas ? olvasas : kiadas;
+    }
+    // Ranges of A's rows, each a unit: keys hashed and fetched a batch at a
+    // time, then looked up, each row's partners handed on.
+    const Tabla& tablaA = a.Tablaja();
+    const std::size_t egysegek = ASzakaszok();
+    std::unique_ptr<MenetHiba[]> hibak(new MenetHiba[egysegek + 1]);
+    auto munka = [&](int, std::size_t egyseg) {
+        JoinKiado<Nyelo> ki(nyelo, sorrend, egyseg);
+        try {
+            const int tol = int(egyseg) * SOR_EGYSEG;
+            const int ig = int(sorokA) - tol < SOR_EGYSEG ? int(sorokA) : tol + SOR_EGYSEG;
+            Kulcs koteg[KOTEG];
+            for (int eleje = tol; eleje < ig && !ki.Leallt(); eleje += KOTEG) {
+                const int darab = ig - eleje < KOTEG ? ig - eleje : KOTEG;
+                for (int i = 0; i < darab; ++i) {
+                    koteg[i] = resz.AKulcsa(TablaCellak{tablaA, eleje + i}, sema.KozosA());
+                    resz.Elohoz(koteg[i]);
+                }
+                for (int i = 0; i < darab && !ki.Leallt(); ++i) {
+                    const int sorA = eleje + i;
+                    const TablaCellak cellak{tablaA, sorA};
+                    if (Eltunik(cellak.Cella(0))) continue;
+                    for (int s = resz.Elso(cellak, sema.KozosA(), koteg[i]); s >= 0 && !ki.Leallt();
+                         s = resz.Kovetkezo(s)) {
+                        ki.Sor(sorA, cellak, resz.Marado(s), resz.BSor(s));
+                    }
+                }
+                adottSorok += std::uint64_t(darab);
+            }
+        } catch (...) {
+            sorrend.Megallit();
+            throw;
+        }
+        hibak[egyseg] = ki.Vege();
+    };
+    auto haladas = [&] { Haladas(fazis, adottSorok.load(), sorokA, "rows"); };
+    MindetElvegez(egysegek, munka, haladas);
+    for (std::size_t e = 0; e < egysegek; ++e) {
+        if (hibak[e]) return hibak[e];
+    }
+    return MenetHiba{};
+}
+
+template <typename Nyelo>
+MenetHiba JoinMenet::ParokbolAd(Nyelo& nyelo, const char* fazis) {
+    // Each part's pairs come in A's order: A is read again, and each of its
+    // rows takes the pairs its part's streams hold for it next, piece by
+    // piece of B. Where A is held, ranges of its rows are units, each
+    // reading every stream from where the range's pairs begin.
+    const int reszekSzama = 1 << reszBitek;
+    const std::uint64_t sorokA = std::uint64_t(a.Sorok());
+    int folyamok = 0;
+    for (int p = 0; p < reszekSzama; ++p) folyamok += reszek[p].folyamokSzama;
+    const bool tartomanyok = a.Tarolt();
+    const std::size_t egysegek = tartomanyok ? ASzakaszok() : 1;
+    const int szalak = MunkaSzalai(egysegek);
+    std::size_t puffer = Puffer() / std::size_t(szalak);
+    if (puffer < (std::size_t(1) << 12)) puffer = std::size_t(1) << 12;
+    std::unique_ptr<MenetHiba[]> hibak(new MenetHiba[egysegek + 1]);
+    Sorrend sorrend;
+
+    // A unit's readers, and the pair each stands on.
+    struct Olvasok {
+        std::unique_ptr<std::unique_ptr<KiirtSorok::Olvaso>[]> olvaso;
+        std::unique_ptr<std::int64_t[]> kinek;  // the A row of the pair stood on, -1: none left
+        std::unique_ptr<int[]> elso;            // per part: its first stream
+    };
+    auto egyseg = [&](std::size_t e, int tol, int ig, const auto& sorokat) {
+        JoinKiado<Nyelo> ki(nyelo, sorrend, e);
+        Olvasok o;
+        o.olvaso.reset(new std::unique_ptr<KiirtSorok::Olvaso>[std::size_t(folyamok) + 1]);
+        o.kinek.reset(new std::int64_t[std::size_t(folyamok) + 1]);
+        o.elso.reset(new int[std::size_t(reszekSzama) + 1]);
+        MenetHiba hiba;
+        auto lep = [&](int f) {
+            KiirtSorok::Olvaso& olvaso = *o.olvaso[f];
+            if (!olvaso.Kovetkezo()) {
+                o.kinek[f] = -1;
+                return;
+            }
+            std::memcpy(&o.kinek[f], olvaso.Cellak().Cella(0).data(), sizeof(std::int64_t));
+        };
+        int f = 0;
+        for (int p = 0; p < reszekSzama; ++p) {
+            o.elso[p] = f;
+            for (int c = 0; c < reszek[p].folyamokSzama; ++c, ++f) {
+                const Folyam& folyam = reszek[p].folyamok[c];
+                const std::size_t hol = tartomanyok ? e : 0;
+                o.olvaso[f].reset(new KiirtSorok::Olvaso(*reszek[p].parok, puffer,
+                                                         folyam.helyek[hol], folyam.sorszamok[hol],
+                                                         folyam.vege));
+                lep(f);
+            }
+        }
+        o.elso[reszekSzama] = f;
+        const MenetHiba olvasas = sorokat(tol, ig, [&](int sorA, const auto& cellak) {
+            const int p = Resze(cellak, sema.KozosA());
+            for (int g = o.elso[p]; g < o.elso[p + 1]; ++g) {
+                while (o.kinek[g] == sorA && !ki.Leallt()) {
+                    const SorCellak rekord = o.olvaso[g]->Cellak();
+                    if (bTarolt) {
+                        std::int32_t sorB;
+                        std::memcpy(&sorB, rekord.Cella(1).data(), sizeof sorB);
+                        ki.Sor(sorA, cellak, TablaMaradok{b.Tablaja(), sorB, sema.MaradoB()}, sorB);
+                    } else {
+                        ki.Sor(sorA, cellak, ParMaradok{rekord}, -1);
+                    }
+                    lep(g);
+                }
+            }
+            return !ki.Leallt();
+        });
+        for (int g = 0; g < folyamok && !hiba; ++g) {
+            if (o.olvaso[g]->Hibas()) hiba = MenetHiba::Olvasas(EIO);
+        }
+        const MenetHiba kiadas = ki.Vege();
+        hibak[e] = olvasas ? olvasas : hiba ? hiba : kiadas;
+    };
+    if (tartomanyok) {
+        const Tabla& tablaA = a.Tablaja();
+        auto munka = [&](int, std::size_t e) {
+            const int tol = int(e) * SOR_EGYSEG;
+            const int ig = int(sorokA) - tol < SOR_EGYSEG ? int(sorokA) : tol + SOR_EGYSEG;
+            try {
+                egyseg(e, tol, ig, [&](int eleje, int vege, const auto& f) {
+                    for (int sorA = eleje; sorA < vege; ++sorA) {
+                        if (!f(sorA, TablaCellak{tablaA, sorA})) break;
+                        if ((sorA & 0x3FF) == 0x3FF) adottSorok += 0x400;
+                    }
+                    return MenetHiba{};
+                });
+            } catch (...) {
+                sorrend.Megallit();
+                throw;
+            }
+        };
+        auto haladas = [&] { Haladas(fazis, adottSorok.load(), sorokA, "rows"); };
+        MindetElvegez(egysegek, munka, haladas);
+    } else {
+        egyseg(0, 0, int(sorokA), [&](int, int, const auto& f) {
+            return a.Bejar([&](int sorA, const auto& cellak) {
+                if ((sorA & 0xFFFF) == 0) Haladas(fazis, std::uint64_t(sorA), sorokA, "rows");
+                return f(sorA, cellak);
+            });
+        });
+    }
+    for (std::size_t e = 0; e < egysegek; ++e) {
+        if (hibak[e]) return hibak[e];
+    }
+    return MenetHiba{};
+}
+
+#endif  // NATJOIN_RELATION_JOIN_JOIN_MENET_H_
