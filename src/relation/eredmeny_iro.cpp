@@ -11,6 +11,21 @@
 #include "rendszer/haladas.h"
 #include "rendszer/vegzetes.h"
 
+BSzovegek::BSzovegek(const BResz& resz, const MenetSema& sema)
+    : helyek(std::size_t(resz.Sorok()) + 1), hosszak(std::size_t(resz.Sorok()) + 1) {
+    resz.Csoportonkent([&](int elso) {
+        for (int s = elso; s >= 0; s = resz.Kovetkezo(s)) {
+            const int sorB = resz.BSor(s);
+            const std::size_t kezdet = szoveg.Hossz();
+            const BResz::Maradok maradok = resz.Marado(s);
+            for (int k = 0; k < sema.Marado(); ++k) IroNyelo::Cella(szoveg, maradok.Cella(k));
+            szoveg.Hozzaad('\n');
+            helyek[std::size_t(sorB)] = kezdet;
+            hosszak[std::size_t(sorB)] = static_cast<std::uint32_t>(szoveg.Hossz() - kezdet);
+        }
+    });
+}
+
 void KimenetIrasiHiba(const KimenetiFajl& fajl) {
     Vegzetes(FAJL_IRAS_HIBA,
              "cannot write the output file \"" + fajl.Nev() + "\": " + RendszerOka(fajl.Hibakod()) +

@@ -8,11 +8,14 @@
 #include <string_view>
 
 #include "containers/bajt_tar.h"
+#include "containers/nagy_tomb.h"
 #include "containers/rovid_futam.h"
+#include "relation/join/b_resz.h"
 #include "relation/join/menet_hiba.h"
 #include "relation/join/menet_sema.h"
 #include "relation/kettos_kimenet.h"
 #include "rendszer/kimeneti_fajl.h"
+#include "rendszer/szalak.h"
 
 class BemenetBajtjai;
 class Keret;
@@ -58,26 +61,84 @@ class EredmenyIro {
     std::unique_ptr<KettosKimenet> kimenet;
 };
 
+// B's kept cells of every row of a held B, as the output shows them (each
+// cell followed by a space, the row by a line end), put together once and
+// laid out group by group, so that an A row's partners are read one after
+// the other: worth it where B's rows pair several times each.
+class BSzovegek {
+  public:
+    BSzovegek(const BResz& resz, const MenetSema& sema);
+    BSzovegek(const BSzovegek&) = delete;
+    BSzovegek& operator=(const BSzovegek&) = delete;
+
+    // The text of B's row `sorB`.
+    std::string_view Sor(int sorB) const {
+        const std::size_t kezdet = helyek[std::size_t(sorB)];
+        return std::string_view(szoveg.Adat() + kezdet, hosszak[std::size_t(sorB)]);
+    }
+
+  private:
+    BajtTar szoveg;
+    NagyTomb<std::size_t> helyek;  // by B's row number
+    NagyTomb<std::uint32_t> hosszak;
+};
+
 // The writer's sink of a join pass's rows (see relation/join/nyelok.h): each
-// unit's rows as the output shows them, in a buffer of its own, handed to the
-// output in turn.
+// unit's rows as the output shows them, in a buffer of its thread's own,
+// handed to the output in turn. A's part of a row is put together once for
+// all of the row's partners, and B's comes from `bSzovegek` where it is given.
 class IroNyelo {
   public:
-    IroNyelo(KettosKimenet& kimenet, const MenetSema& sema) : kimenet(kimenet), sema(sema) {}
+    IroNyelo(KettosKimenet& kimenet, const MenetSema& sema, const BSzovegek* bSzovegek = nullptr)
+        : kimenet(kimenet),
+          sema(sema),
+          bSzovegek(bSzovegek),
+          pufferek(new BajtTar[std::size_t(LEGTOBB_SZAL) + 1]) {}
 
     class Darab {
       public:
-        explicit Darab(IroNyelo&) {}
+        Darab(IroNyelo& nyelo, int szal) : szoveg(nyelo.pufferek[std::size_t(szal)]) {}
 
       private:
         friend class IroNyelo;
-        BajtTar szoveg;
+        BajtTar& szoveg;
+        int aSor = -1;  // the A row whose part stands at aKezdet
+        std::size_t aKezdet = 0;
+        std::size_t aHossz = 0;
     };
     template <typename ACellak, typename BCellak>
-    void Sor(Darab& d, int, const ACellak& a, const BCellak& b, int) {
-        for (int o = 0; o < sema.OszlopokA(); ++o) Cella(d.szoveg, a.Cella(o));
-        for (int k = 0; k < sema.Marado(); ++k) Cella(d.szoveg, b.Cella(k));
-        d.szoveg.Hozzaad('\n');
+    void Sor(Darab& d, int sorA, const ACellak& a, const BCellak& b, int sorB) {
+        BajtTar& t = d.szoveg;
+        if (sorA == d.aSor) {
+            char* hely = t.Vege(d.aHossz);
+            std::memcpy(hely, t.Adat() + d.aKezdet, d.aHossz);
+            t.Hozzaszamol(d.aHossz);
+        } else {
+            d.aKezdet = t.Hossz();
+            for (int o = 0; o < sema.OszlopokA(); ++o) Cella(t, a.Cella(o));
+            d.aHossz = t.Hossz() - d.aKezdet;
+            d.aSor = sorA;
+        }
+        if (bSzovegek != nullptr && sorB >= 0) {
+            const std::string_view bSzoveg = bSzovegek->Sor(sorB);
+            char* hely = t.Vege(bSzoveg.size() + 32);
+            if (bSzoveg.size() <= 32) {
+                RovidatMasol(hely, bSzoveg.data(), bSzoveg.size());
+            } else {
+                std::memcpy(hely, bSzoveg.data(), bSzoveg.size());
+            }
+            t.Hozzaszamol(bSzoveg.size());
+            return;
+        }
+        for (int k = 0; k < sema.Marado(); ++k) Cella(t, b.Cella(k));
+        t.Hozzaad('\n');
+    }
+    bool Teli(const Darab& d) const { return d.szoveg.Hossz() >= DARAB; }
+    MenetHiba Atad(Darab& d) {
+        const bool jo = kimenet.Ir(d.szoveg.Adat(), d.szoveg.Hossz());
+        d.szoveg.Levag(0);
+        d.aSor = -1;
+        return jo ? MenetHiba{} : MenetHiba::Van(MenetHiba::Fajta::KIMENET_IRAS);
     }
     // Adds a cell as the output shows it: followed by a space (a short one
     // copied without a call).
@@ -92,19 +153,14 @@ class IroNyelo {
         hely[n] = ' ';
         szoveg.Hozzaszamol(n + 1);
     }
-    bool Teli(const Darab& d) const { return d.szoveg.Hossz() >= DARAB; }
-    MenetHiba Atad(Darab& d) {
-        const bool jo = kimenet.Ir(d.szoveg.Adat(), d.szoveg.Hossz());
-        d.szoveg.Levag(0);
-        return jo ? MenetHiba{} : MenetHiba::Van(MenetHiba::Fajta::KIMENET_IRAS);
-    }
-
     // A piece worth handing on.
     static constexpr std::size_t DARAB = std::size_t(1) << 20;
 
   private:
     KettosKimenet& kimenet;
     const MenetSema& sema;
+    const BSzovegek* bSzovegek;
+    std::unique_ptr<BajtTar[]> pufferek;  // one per thread, reused unit after unit
 };
 
 #endif  // NATJOIN_RELATION_EREDMENY_IRO_H_

@@ -127,7 +127,12 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
     EredmenyIro iro(kimenetNev, bemenet, keret, kimenet);
     if (fuggo) {
         iro.Fejlec(FejlecSzoveg("result", eredmenyAttribok, eredmenyTipusok));
-        IroNyelo nyelo(iro.Kimenet(), *fuggo->sema);
+        // B's rows that pair several times each are put together once.
+        std::unique_ptr<BSzovegek> bSzovegek;
+        if (fuggo->menet->BIsmetlodik()) {
+            bSzovegek.reset(new BSzovegek(*fuggo->menet->EgyResz(), *fuggo->sema));
+        }
+        IroNyelo nyelo(iro.Kimenet(), *fuggo->sema, bSzovegek.get());
         const MenetHiba hiba = fuggo->menet->Futtat(nyelo, "writing the output");
         if (hiba.fajta == MenetHiba::Fajta::KIMENET_IRAS) iro.IrasiHiba();
         if (hiba) MenetHibaja(hiba, fuggo->neve);

@@ -243,15 +243,30 @@ struct Szalak {
     ~Szalak() { SzalakSzamatBeallit(0); }
 };
 
+// Within the default budget, one of 64 bytes and one of a byte (every pass
+// cut into parts in temporary files), on one thread and on three: the same
+// output as the pair matrix gives (every input on the run's own threads, a
+// fourth of them in all six ways).
 TEST(JoinModellTest, FastJoinMatchesThePairMatrix) {
     std::mt19937 rng(2026);
     int eredmenyes = 0;
+    const std::uint64_t keretek[] = {0, 64, 1};
     for (int kor = 0; kor < 4000; ++kor) {
         std::string bemenet = VeletlenBemenet(rng);
         Kimenet modell = ModellJoin(bemenet);
         Kimenet valodi = ValodiJoin(bemenet);
         ASSERT_EQ(valodi.uzenet, modell.uzenet) << bemenet;
         ASSERT_EQ(valodi.fajl, modell.fajl) << bemenet;
+        for (const std::uint64_t keret : keretek) {
+            if (kor % 4 != 0) break;
+            Keret beallitva(keret);
+            for (int szalak : {1, 3}) {
+                Szalak szalakkal(szalak);
+                ASSERT_EQ(FuttatasKimenete(bemenet), modell.fajl)
+                    << "budget " << keret << ", " << szalak << " threads\n"
+                    << bemenet;
+            }
+        }
         if (modell.uzenet == NINCS_HIBA) ++eredmenyes;
     }
     EXPECT_GT(eredmenyes, 400) << "too few random inputs reach a result";

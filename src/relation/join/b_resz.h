@@ -61,6 +61,27 @@ class BResz {
     template <typename Cellak>
     int Elso(const Cellak& a, const int* kozosA, const Kulcs& kulcs) const;
     int Kovetkezo(int sor) const { return csoportok.KovetkezoSor(sor); }
+    // How many groups there are (once grouped).
+    int Csoportok() const { return csoportok.Csoportok(); }
+    // Calls `f(elso)` with the first row of every group, in B's order.
+    template <typename F>
+    void Csoportonkent(F f) const;
+    // Fetch into the cache ahead of use where row `sor`'s cells end, and
+    // (once that is at hand) the cells themselves.
+    void SortElohoz(int sor) const {
+        if (tabla != nullptr) {
+            tabla->SortElohoz(BSor(sor));
+        } else {
+            ertekek.VegetElohoz(std::size_t(sor) * std::size_t(sema.Kozosek() + sema.Marado()));
+        }
+    }
+    void ErtekeketElohoz(int sor) const {
+        if (tabla != nullptr) {
+            tabla->ErtekeketElohoz(BSor(sor));
+        } else {
+            ertekek.BajtokatElohoz(std::size_t(sor) * std::size_t(sema.Kozosek() + sema.Marado()));
+        }
+    }
 
     // The kept cells of row `sor` (Cella(k), k from 0 to Marado - 1).
     class Maradok {
@@ -121,6 +142,19 @@ class BResz {
 };
 
 // ---- Implementation details follow ----
+
+template <typename F>
+void BResz::Csoportonkent(F f) const {
+    // A group's first row is the one no row of its group leads to.
+    NagyTomb<unsigned char> kovetkezik(std::size_t(sorok) + 1);
+    for (int s = 0; s < sorok; ++s) {
+        const int k = Kovetkezo(s);
+        if (k >= 0) kovetkezik[std::size_t(k)] = 1;
+    }
+    for (int s = 0; s < sorok; ++s) {
+        if (kovetkezik[std::size_t(s)] == 0) f(s);
+    }
+}
 
 template <typename Cellak>
 int BResz::Elso(const Cellak& a, const int* kozosA, const Kulcs& kulcs) const {

@@ -76,6 +76,12 @@ std::size_t JoinMenet::Puffer() const {
     return puffer < AtmenetiFajl::PUFFER ? puffer : AtmenetiFajl::PUFFER;
 }
 
+bool JoinMenet::BIsmetlodik() const {
+    if (!egesz || !bTarolt) return false;
+    const std::uint64_t csoportok = std::uint64_t(egesz->Csoportok());
+    return std::uint64_t(a.Sorok()) >= 2 * csoportok || std::uint64_t(b.Sorok()) >= 2 * csoportok;
+}
+
 std::size_t JoinMenet::ASzakaszok() const {
     return (std::size_t(a.Sorok()) + SOR_EGYSEG - 1) / SOR_EGYSEG;
 }

@@ -57,6 +57,11 @@ class JoinMenet {
     bool VanPar() const { return vanPar.load(); }
     // How many parts the pass was cut into (1: none).
     int Reszek() const { return 1 << reszBitek; }
+    // B as one part, where the pass was not cut (else nullptr).
+    const BResz* EgyResz() const { return egesz.get(); }
+    // True when B is one part held in place whose rows pair several times
+    // each, as far as the groups tell without counting the pairs.
+    bool BIsmetlodik() const;
 
     // Hands every result row to `nyelo`, in order (see IroNyelo for what a
     // sink offers), telling the progress line `fazis` how far A has come.
@@ -134,8 +139,9 @@ class JoinMenet {
 template <typename Nyelo>
 class JoinKiado {
   public:
-    JoinKiado(Nyelo& nyelo, Sorrend& sorrend, std::size_t egyseg)
-        : nyelo(nyelo), darab(nyelo), sorrend(sorrend), egyseg(egyseg) {}
+    // Unit `egyseg`, run on thread `szal`, whose room the piece reuses.
+    JoinKiado(Nyelo& nyelo, Sorrend& sorrend, std::size_t egyseg, int szal)
+        : nyelo(nyelo), darab(nyelo, szal), sorrend(sorrend), egyseg(egyseg) {}
     JoinKiado(const JoinKiado&) = delete;
     JoinKiado& operator=(const JoinKiado&) = delete;
 
@@ -212,7 +218,7 @@ MenetHiba JoinMenet::EgeszbolAd(Nyelo& nyelo, const char* fazis) {
     const std::uint64_t sorokA = std::uint64_t(a.Sorok());
     if (!a.Tarolt()) {
         // A read row by row: one unit, here.
-        JoinKiado<Nyelo> ki(nyelo, sorrend, 0);
+        JoinKiado<Nyelo> ki(nyelo, sorrend, 0, 0);
         const MenetHiba olvasas = a.Bejar([&](int sorA, const auto& cellak) {
             if ((sorA & 0xFFFF) == 0) Haladas(fazis, std::uint64_t(sorA), sorokA, "rows");
             if (Eltunik(cellak.Cella(0))) return true;
@@ -231,24 +237,34 @@ MenetHiba JoinMenet::EgeszbolAd(Nyelo& nyelo, const char* fazis) {
     const Tabla& tablaA = a.Tablaja();
     const std::size_t egysegek = ASzakaszok();
     std::unique_ptr<MenetHiba[]> hibak(new MenetHiba[egysegek + 1]);
-    auto munka = [&](int, std::size_t egyseg) {
-        JoinKiado<Nyelo> ki(nyelo, sorrend, egyseg);
+    auto munka = [&](int szal, std::size_t egyseg) {
+        JoinKiado<Nyelo> ki(nyelo, sorrend, egyseg, szal);
         try {
             const int tol = int(egyseg) * SOR_EGYSEG;
             const int ig = int(sorokA) - tol < SOR_EGYSEG ? int(sorokA) : tol + SOR_EGYSEG;
             Kulcs koteg[KOTEG];
+            int elsok[KOTEG];
             for (int eleje = tol; eleje < ig && !ki.Leallt(); eleje += KOTEG) {
                 const int darab = ig - eleje < KOTEG ? ig - eleje : KOTEG;
+                // In stages, each once the one before is in the cache: the
+                // keys' slots, the first partners' rows, their cells.
                 for (int i = 0; i < darab; ++i) {
                     koteg[i] = resz.AKulcsa(TablaCellak{tablaA, eleje + i}, sema.KozosA());
                     resz.Elohoz(koteg[i]);
                 }
+                for (int i = 0; i < darab; ++i) {
+                    const TablaCellak cellak{tablaA, eleje + i};
+                    elsok[i] =
+                        Eltunik(cellak.Cella(0)) ? -1 : resz.Elso(cellak, sema.KozosA(), koteg[i]);
+                    if (elsok[i] >= 0) resz.SortElohoz(elsok[i]);
+                }
+                for (int i = 0; i < darab; ++i) {
+                    if (elsok[i] >= 0) resz.ErtekeketElohoz(elsok[i]);
+                }
                 for (int i = 0; i < darab && !ki.Leallt(); ++i) {
                     const int sorA = eleje + i;
                     const TablaCellak cellak{tablaA, sorA};
-                    if (Eltunik(cellak.Cella(0))) continue;
-                    for (int s = resz.Elso(cellak, sema.KozosA(), koteg[i]); s >= 0 && !ki.Leallt();
-                         s = resz.Kovetkezo(s)) {
+                    for (int s = elsok[i]; s >= 0 && !ki.Leallt(); s = resz.Kovetkezo(s)) {
                         ki.Sor(sorA, cellak, resz.Marado(s), resz.BSor(s));
                     }
                 }
@@ -292,8 +308,8 @@ MenetHiba JoinMenet::ParokbolAd(Nyelo& nyelo, const char* fazis) {
         std::unique_ptr<std::int64_t[]> kinek;  // the A row of the pair stood on, -1: none left
         std::unique_ptr<int[]> elso;            // per part: its first stream
     };
-    auto egyseg = [&](std::size_t e, int tol, int ig, const auto& sorokat) {
-        JoinKiado<Nyelo> ki(nyelo, sorrend, e);
+    auto egyseg = [&](std::size_t e, int szal, int tol, int ig, const auto& sorokat) {
+        JoinKiado<Nyelo> ki(nyelo, sorrend, e, szal);
         Olvasok o;
         o.olvaso.reset(new std::unique_ptr<KiirtSorok::Olvaso>[std::size_t(folyamok) + 1]);
         o.kinek.reset(new std::int64_t[std::size_t(folyamok) + 1]);
@@ -345,11 +361,11 @@ MenetHiba JoinMenet::ParokbolAd(Nyelo& nyelo, const char* fazis) {
     };
     if (tartomanyok) {
         const Tabla& tablaA = a.Tablaja();
-        auto munka = [&](int, std::size_t e) {
+        auto munka = [&](int szal, std::size_t e) {
             const int tol = int(e) * SOR_EGYSEG;
             const int ig = int(sorokA) - tol < SOR_EGYSEG ? int(sorokA) : tol + SOR_EGYSEG;
             try {
-                egyseg(e, tol, ig, [&](int eleje, int vege, const auto& f) {
+                egyseg(e, szal, tol, ig, [&](int eleje, int vege, const auto& f) {
                     for (int sorA = eleje; sorA < vege; ++sorA) {
                         if (!f(sorA, TablaCellak{tablaA, sorA})) break;
                         if ((sorA & 0x3FF) == 0x3FF) adottSorok += 0x400;
@@ -364,7 +380,7 @@ MenetHiba JoinMenet::ParokbolAd(Nyelo& nyelo, const char* fazis) {
         auto haladas = [&] { Haladas(fazis, adottSorok.load(), sorokA, "rows"); };
         MindetElvegez(egysegek, munka, haladas);
     } else {
-        egyseg(0, 0, int(sorokA), [&](int, int, const auto& f) {
+        egyseg(0, 0, 0, int(sorokA), [&](int, int, const auto& f) {
             return a.Bejar([&](int sorA, const auto& cellak) {
                 if ((sorA & 0xFFFF) == 0) Haladas(fazis, std::uint64_t(sorA), sorokA, "rows");
                 return f(sorA, cellak);

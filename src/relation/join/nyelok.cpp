@@ -28,7 +28,12 @@ struct ErtekSora {
 
 TaroloNyelo::TaroloNyelo(const Tabla& a, const Tabla& b, const MenetSema& sema, Mod mod,
                          std::uint64_t keret)
-    : a(a), b(b), sema(sema), mod(mod), keret(keret) {}
+    : a(a),
+      b(b),
+      sema(sema),
+      mod(mod),
+      keret(keret),
+      helyek(new Hely[std::size_t(LEGTOBB_SZAL) + 1]) {}
 
 MenetHiba TaroloNyelo::Atad(Darab& d) {
     if (sorok + d.sorok > INT_MAX) return MenetHiba::Van(MenetHiba::Fajta::TUL_SOK_SOR);

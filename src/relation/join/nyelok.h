@@ -11,6 +11,7 @@
 #include "containers/bajt_tar.h"
 #include "relation/join/menet_hiba.h"
 #include "relation/join/menet_sema.h"
+#include "rendszer/szalak.h"
 #include "table/kiirt_sorok.h"
 #include "table/par_nezet.h"
 #include "table/tabla.h"
@@ -47,12 +48,14 @@ class TaroloNyelo {
 
     class Darab {
       public:
-        explicit Darab(TaroloNyelo&) {}
+        Darab(TaroloNyelo& nyelo, int szal)
+            : cellak(nyelo.helyek[std::size_t(szal)].cellak),
+              parok(nyelo.helyek[std::size_t(szal)].parok) {}
 
       private:
         friend class TaroloNyelo;
-        TablaErtekek cellak;  // the rows' cells (CELLAK)
-        BajtTar parok;        // A's and B's row numbers (PAROK)
+        TablaErtekek& cellak;  // the rows' cells (CELLAK)
+        BajtTar& parok;        // A's and B's row numbers (PAROK)
         int sorok = 0;
     };
 
@@ -97,6 +100,12 @@ class TaroloNyelo {
     TablaErtekek cellak;                // CELLAK, while in memory
     BajtTar parok;                      // PAROK, while in memory
     std::unique_ptr<KiirtSorok> kiirt;  // once in a file
+    // Each thread's room for its units' rows, reused unit after unit.
+    struct Hely {
+        TablaErtekek cellak;
+        BajtTar parok;
+    };
+    std::unique_ptr<Hely[]> helyek;
 };
 
 // A pass's result as its table text, to be parsed: where the result's
@@ -110,7 +119,7 @@ class SzovegNyelo {
 
     class Darab {
       public:
-        explicit Darab(SzovegNyelo&) {}
+        Darab(SzovegNyelo&, int) {}
 
       private:
         friend class SzovegNyelo;
