@@ -79,6 +79,18 @@ MenetHiba EredmenyIro::TablatIr(const SorForras& forras, int oszlopok) {
     const std::uint64_t sorok = std::uint64_t(forras.Sorok());
     const MenetHiba hiba = forras.Bejar([&](int sor, const auto& cellak) {
         if ((sor & 0xFFFF) == 0) Haladas("writing the output", std::uint64_t(sor), sorok, "rows");
+        std::size_t hossz = 0;
+        for (int o = 0; o < oszlopok; ++o) hossz += cellak.Cella(o).size();
+        if (hossz >= IroNyelo::DARAB) {
+            // A long row goes out from where its cells lie.
+            jo = kimenet->Ir(szoveg.Adat(), szoveg.Hossz());
+            szoveg.Levag(0);
+            for (int o = 0; o < oszlopok && jo; ++o) {
+                jo = kimenet->Ir(cellak.Cella(o)) && kimenet->Ir(" ", 1);
+            }
+            jo = jo && kimenet->SorVege();
+            return jo;
+        }
         for (int o = 0; o < oszlopok; ++o) IroNyelo::Cella(szoveg, cellak.Cella(o));
         szoveg.Hozzaad('\n');
         if (szoveg.Hossz() < IroNyelo::DARAB) return true;

@@ -134,6 +134,23 @@ class IroNyelo {
         t.Hozzaad('\n');
     }
     bool Teli(const Darab& d) const { return d.szoveg.Hossz() >= DARAB; }
+    // A row of DARAB bytes or more is written from where its cells lie.
+    template <typename ACellak, typename BCellak>
+    bool Nagy(const ACellak& a, const BCellak& b) const {
+        std::size_t hossz = 0;
+        for (int o = 0; o < sema.OszlopokA(); ++o) hossz += a.Cella(o).size();
+        for (int k = 0; k < sema.Marado(); ++k) hossz += b.Cella(k).size();
+        return hossz >= DARAB;
+    }
+    template <typename ACellak, typename BCellak>
+    MenetHiba Kozvetlen(Darab& d, int, const ACellak& a, const BCellak& b, int) {
+        d.aSor = -1;
+        bool jo = true;
+        for (int o = 0; o < sema.OszlopokA() && jo; ++o) jo = NagyCella(a.Cella(o));
+        for (int k = 0; k < sema.Marado() && jo; ++k) jo = NagyCella(b.Cella(k));
+        jo = jo && kimenet.SorVege();
+        return jo ? MenetHiba{} : MenetHiba::Van(MenetHiba::Fajta::KIMENET_IRAS);
+    }
     MenetHiba Atad(Darab& d) {
         const bool jo = kimenet.Ir(d.szoveg.Adat(), d.szoveg.Hossz());
         d.szoveg.Levag(0);
@@ -157,6 +174,8 @@ class IroNyelo {
     static constexpr std::size_t DARAB = std::size_t(1) << 20;
 
   private:
+    bool NagyCella(std::string_view cella) { return kimenet.Ir(cella) && kimenet.Ir(" ", 1); }
+
     KettosKimenet& kimenet;
     const MenetSema& sema;
     const BSzovegek* bSzovegek;

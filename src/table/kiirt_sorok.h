@@ -68,6 +68,18 @@ class KiirtSorok {
         bool Kovetkezo();
         // The row moved on to, valid until the next Kovetkezo.
         SorCellak Cellak() const { return SorCellak{adat, vegek.get()}; }
+        // True iff the row moved on to was too long for the buffer.
+        bool Nagy() const { return adat != nullptr && adat == nagy.Adat(); }
+        // Where the row moved on to was too long for the buffer, its bytes
+        // move into `ide` (its cells' ends stay in Cellak) and true; the row
+        // cannot be read here after that.
+        bool NagyAtad(BajtTar& ide) {
+            if (adat == nullptr || adat != nagy.Adat()) return false;
+            ide = std::move(nagy);
+            nagy = BajtTar();
+            adat = nullptr;
+            return true;
+        }
         bool Hibas() const { return hibas; }
 
       private:

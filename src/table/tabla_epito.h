@@ -48,9 +48,11 @@ class TablaEpito {
     void ErtekBajtok(const char* adat, std::size_t hossz) {
         if (tabla.lusta) {
             tabla.lustaBajtok += hossz;
-        } else {
-            tabla.ertekek.Bajtok(adat, hossz);
+            return;
         }
+        tabla.ertekek.Bajtok(adat, hossz);
+        // A long value may pass the share before its row ends.
+        if (tabla.ertekek.Koltseg() > keret) Lustul();
     }
     void Idezet(bool) {}
     void ErtekVege(int oszlop, bool idezett) {
@@ -63,13 +65,7 @@ class TablaEpito {
     }
     void SorVege() {
         tabla.SortLezar();
-        if (!tabla.lusta && tabla.ertekek.Koltseg() > keret && lustaLehet != nullptr &&
-            lustaLehet(adat)) {
-            tabla.lustaErtekek = tabla.ertekek.Darab();
-            tabla.lustaBajtok = tabla.ertekek.Hossz();
-            tabla.ertekek = TablaErtekek();
-            tabla.lusta = true;
-        }
+        if (!tabla.lusta && tabla.ertekek.Koltseg() > keret) Lustul();
     }
     void Kesz() { tabla.teljes = true; }
     void Vege(bool teljes) {
@@ -80,6 +76,16 @@ class TablaEpito {
     }
 
   private:
+    // The table stops holding its values, where it may: it counts what it
+    // filed so far (a value begun included) and what it reads from now on.
+    void Lustul() {
+        if (lustaLehet == nullptr || !lustaLehet(adat)) return;
+        tabla.lustaErtekek = tabla.ertekek.Darab();
+        tabla.lustaBajtok = tabla.ertekek.BeirtBajtok();
+        tabla.ertekek = TablaErtekek();
+        tabla.lusta = true;
+    }
+
     Tabla& tabla;
     const std::uint64_t keret = ~std::uint64_t(0);
     const LustaLehet lustaLehet = nullptr;

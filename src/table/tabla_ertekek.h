@@ -2,7 +2,9 @@
 #define NATJOIN_TABLE_TABLA_ERTEKEK_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "containers/bajt_tar.h"
 #include "table/cella_vegek.h"
@@ -34,6 +36,14 @@ class TablaErtekek {
     std::size_t Bajtjai(std::size_t elso, std::size_t darab) const {
         return vegek[elso + darab] - vegek[elso];
     }
+    // Files `darab` whole values at once whose bytes are `forras`, which it
+    // takes over, each ending where `vegek` says (from the first byte).
+    // REQUIRES: no value filed yet.
+    void Atvesz(BajtTar&& forras, const std::uint32_t* vegek, std::size_t darab) {
+        bajtok = std::move(forras);
+        this->vegek.Foglal(darab);
+        for (std::size_t k = 0; k < darab; ++k) this->vegek.Betesz(vegek[k]);
+    }
     // Drops every value, keeping the room they took.
     void Urit() {
         bajtok.Levag(0);
@@ -42,6 +52,8 @@ class TablaErtekek {
     // Drops the bytes of a value begun and not ended.
     void Elvet() { bajtok.Levag(Darab() == 0 ? 0 : vegek[Darab()]); }
 
+    // How many bytes were filed, a value begun and not ended included.
+    std::size_t BeirtBajtok() const { return bajtok.Hossz(); }
     // How many values are filed, and how many bytes they take.
     std::size_t Darab() const { return vegek.Ertekek(); }
     std::size_t Hossz() const { return Darab() == 0 ? 0 : vegek[Darab()]; }

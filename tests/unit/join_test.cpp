@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "relation/futas.h"
 #include "relation/uzenetek.h"
 #include "rendszer/memoria.h"
+#include "rendszer/szalak.h"
 #include "segito.h"
 
 namespace {
@@ -314,6 +317,56 @@ TEST(JoinTest, PassesThatMultiplyRowsStopWhereTheDiskEnds) {
     EXPECT_NE(figyelo.Hibakimenet().find("cannot write a temporary file in the folder"),
               std::string::npos)
         << figyelo.Hibakimenet();
+}
+
+}  // namespace
+
+namespace {
+
+// Sets the count of threads for one test.
+class SzalakBeallitva {
+  public:
+    explicit SzalakBeallitva(int szalak) { SzalakSzamatBeallit(szalak); }
+    ~SzalakBeallitva() { SzalakSzamatBeallit(0); }
+};
+
+// Keys drawn unevenly: one key takes half of B's rows, so that under a small
+// budget its part is larger than a part may hold and is joined a piece of B
+// at a time; the rows come out as a nested loop gives them, A-major, each A
+// row's partners in B's order, on one thread or three.
+TEST(JoinTest, APartLargerThanItsShareIsJoinedAPieceAtATime) {
+    std::mt19937 rng(2028);
+    for (int kor = 0; kor < 12; ++kor) {
+        auto kulcs = [&] { return rng() % 2 == 0 ? 7 : int(rng() % 50); };
+        std::vector<std::pair<int, int>> a, b;
+        for (int i = 0; i < 200; ++i) a.push_back({kulcs(), i});
+        for (int j = 0; j < 3000; ++j) b.push_back({kulcs(), j});
+        std::string bemenet = "join(A, B)\n\nA(k int, v int)\n";
+        for (const auto& sor : a)
+            bemenet += std::to_string(sor.first) + ", " + std::to_string(sor.second) + "\n";
+        bemenet += "\nB(k int, w char(9))\n";
+        for (const auto& sor : b) {
+            bemenet += std::to_string(sor.first) + ", 'w" + std::to_string(sor.second) + "'\n";
+        }
+        std::string vart = "result(k int, v int, w char(9))\n";
+        for (const auto& x : a) {
+            for (const auto& y : b) {
+                if (x.first != y.first) continue;
+                vart += std::to_string(x.first) + " " + std::to_string(x.second) + " 'w" +
+                        std::to_string(y.second) + "' \n";
+            }
+        }
+        for (const std::uint64_t keret : {std::uint64_t(1), std::uint64_t(200) << 10}) {
+            KeretBeallitva beallitva(keret);
+            for (const int szalak : {1, 3}) {
+                SzalakBeallitva szalakkal(szalak);
+                const FutasKimenete futas = Futtatva(bemenet);
+                ASSERT_EQ(futas.uzenet, "(no error)") << futas.hibakimenet;
+                ASSERT_TRUE(futas.eredmeny == vart)
+                    << "budget " << keret << ", " << szalak << " threads, round " << kor;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <memory>
 #include <string_view>
+#include <utility>
 
+#include "containers/bajt_tar.h"
 #include "containers/hasito.h"
 #include "containers/nagy_tomb.h"
 #include "relation/join/kulcs_csoportok.h"
@@ -41,6 +43,13 @@ class BResz {
     void Felvesz(const Cellak& cellak) {
         const int cellakSzama = sema.Kozosek() + sema.Marado();
         for (int k = 0; k < cellakSzama; ++k) ertekek.Felvesz(cellak.Cella(k));
+        ++sorok;
+    }
+    // Adds a row given as its bytes `bajtok`, which it takes over, its cells
+    // ending where `vegek` says, laid out as for Felvesz.
+    // REQUIRES: Urit(nullptr), and no row added since.
+    void Atvesz(BajtTar&& bajtok, const std::uint32_t* vegek) {
+        ertekek.Atvesz(std::move(bajtok), vegek, std::size_t(sema.Kozosek() + sema.Marado()));
         ++sorok;
     }
     // Groups the rows by key, once every row is in.

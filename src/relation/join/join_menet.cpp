@@ -241,28 +241,38 @@ MenetHiba JoinMenet::ReszParjai(int p, BResz& hely) {
     // The part's B rows into memory, a piece at a time: a piece is joined
     // with the part's A rows once it holds the part's share.
     Resz& resz = reszek[p];
-    hely.Urit(bTarolt ? &b.Tablaja() : nullptr);
-    MenetHiba hiba;
-    bool ures = true;
-    const bool olvasott = resz.b->Bejar([&](std::int64_t, const SorCellak& rekord) {
-        if (hiba) return;
+    const Tabla* tablaB = bTarolt ? &b.Tablaja() : nullptr;
+    hely.Urit(tablaB);
+    if (!resz.b->Lezar()) return MenetHiba::Iras(resz.b->Hibakod());
+    KiirtSorok::Olvaso olvaso(*resz.b);
+    while (olvaso.Kovetkezo()) {
+        const SorCellak rekord = olvaso.Cellak();
         if (bTarolt) {
             std::int32_t sorB;
             std::memcpy(&sorB, rekord.Cella(0).data(), sizeof sorB);
             hely.TablaSor(sorB);
+        } else if (olvaso.Nagy()) {
+            // A row too long for the buffer has a piece of its own, which
+            // takes its bytes over instead of copying them.
+            if (hely.Sorok() > 0) {
+                const MenetHiba hiba = DarabParjai(p, hely);
+                if (hiba) return hiba;
+                hely.Urit(tablaB);
+            }
+            BajtTar nagy;
+            olvaso.NagyAtad(nagy);
+            hely.Atvesz(std::move(nagy), rekord.vegek);
         } else {
             hely.Felvesz(rekord);
         }
-        ures = false;
         if (hely.Foglalt() > reszKeret) {
-            hiba = DarabParjai(p, hely);
-            hely.Urit(bTarolt ? &b.Tablaja() : nullptr);
-            ures = true;
+            const MenetHiba hiba = DarabParjai(p, hely);
+            if (hiba) return hiba;
+            hely.Urit(tablaB);
         }
-    });
-    if (hiba) return hiba;
-    if (!olvasott) return MenetHiba::Olvasas(resz.b->Hibakod());
-    if (!ures) hiba = DarabParjai(p, hely);
+    }
+    if (olvaso.Hibas()) return MenetHiba::Olvasas(resz.b->Hibakod());
+    const MenetHiba hiba = hely.Sorok() > 0 ? DarabParjai(p, hely) : MenetHiba{};
     resz.b.reset();
     resz.a.reset();
     return hiba;

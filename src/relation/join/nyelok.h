@@ -26,7 +26,12 @@
 //                              B's rows are not held);
 //   Teli(darab)                true when the piece is worth handing on now;
 //   Atad(darab)                hands the piece on, in the units' order, and
-//                              empties it; what went wrong.
+//                              empties it; what went wrong;
+//   Nagy(a, b), Kozvetlen(darab, sorA, a, b, sorB)
+//                              whether a row is too long to gather in a
+//                              piece, and how such a row is handed on at
+//                              once, in its turn (the piece before it handed
+//                              on already).
 // Pieces are filled at once by several threads, each its own; Atad is
 // called by one thread at a time.
 
@@ -72,6 +77,15 @@ class TaroloNyelo {
     }
     bool Teli(const Darab& d) const { return d.cellak.Hossz() + d.parok.Hossz() >= (1 << 20); }
     MenetHiba Atad(Darab& d);
+    // Every row is gathered: a stored result holds its cells anyway.
+    template <typename ACellak, typename BCellak>
+    bool Nagy(const ACellak&, const BCellak&) const {
+        return false;
+    }
+    template <typename ACellak, typename BCellak>
+    MenetHiba Kozvetlen(Darab&, int, const ACellak&, const BCellak&, int) {
+        return MenetHiba{};
+    }
 
     // Builds the result into `eredmeny` (fresh from Tabla()), taking a's
     // names instead of copying them where `atadoA` is a (see
@@ -141,6 +155,15 @@ class SzovegNyelo {
     MenetHiba Atad(Darab& d) {
         szoveg += d.szoveg;
         d.szoveg.clear();
+        return MenetHiba{};
+    }
+    // Every row is gathered: the text holds its cells anyway.
+    template <typename ACellak, typename BCellak>
+    bool Nagy(const ACellak&, const BCellak&) const {
+        return false;
+    }
+    template <typename ACellak, typename BCellak>
+    MenetHiba Kozvetlen(Darab&, int, const ACellak&, const BCellak&, int) {
         return MenetHiba{};
     }
     // The whole text, closed by its bar.
