@@ -74,8 +74,11 @@ void BResz::Csoportosit() {
 }
 
 std::uint64_t BResz::Foglalt() const {
-    return ertekek.Koltseg() + sorszamok.Darab() * sizeof(int) +
-           Koltseg(std::uint64_t(sorok), 0, 0, true);
+    // What its rows take, not the room kept from pieces before.
+    const std::uint64_t sajat =
+        tabla != nullptr ? 0
+                         : ertekek.BeirtBajtok() + ertekek.Darab() * TablaErtekek::ErtekKoltseg(0);
+    return sajat + Koltseg(std::uint64_t(sorok), 0, 0, true);
 }
 
 std::uint64_t BResz::Koltseg(std::uint64_t sorok, std::uint64_t bajtok, int cellak, bool helyben) {

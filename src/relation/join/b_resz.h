@@ -115,7 +115,8 @@ class BResz {
         return egesz ? sor : sorszamok[std::size_t(sor)];
     }
 
-    // What it holds in memory now.
+    // What its rows take in memory now (the room kept from the pieces
+    // before aside, which they reuse).
     std::uint64_t Foglalt() const;
     // The one cost formula of the build side: what holding `sorok` rows
     // takes, whose cells take `bajtok` bytes and number `cellak` a row
