@@ -63,6 +63,16 @@ class AtmenetiFajl {
     const char* Memoria() const { return memoriaban ? tar.Adat() : nullptr; }
     // Writes what the buffer holds; false as Ir.
     bool Urit();
+    // The same, and the buffer's room is given back: what is written after
+    // this goes out unbuffered (a file once complete keeps no buffer).
+    bool Befejez() {
+        const bool jo = Urit();
+        if (pufferAdat) {
+            pufferAdat.reset();
+            pufferMeret = 0;
+        }
+        return jo;
+    }
     // Reads up to `hossz` bytes from byte `honnan`: how many, 0 at the end,
     // -1 on a read error. REQUIRES: Urit since the last Ir.
     long long Olvas(std::uint64_t honnan, void* cel, std::size_t hossz);
@@ -89,7 +99,7 @@ class AtmenetiFajl {
     bool memoriaban = false;
     BajtTar tar;  // the bytes, where they are held in memory
     std::uint64_t kiirt = 0;
-    const std::size_t pufferMeret;
+    std::size_t pufferMeret;
     std::size_t puffer = 0;  // bytes in the buffer
     std::unique_ptr<char[]> pufferAdat;
 };

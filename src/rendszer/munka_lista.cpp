@@ -107,20 +107,22 @@ bool Szalakon(Szakasz& f, int szalak, void (*haladas)(void*)) {
 
 }  // namespace
 
-int MunkaSzalai(std::size_t darab) {
+int MunkaSzalai(std::size_t darab, int legfeljebb) {
 #ifdef _WIN32
     (void)darab;
+    (void)legfeljebb;
     return 1;
 #else
     if (egysegben || darab < 2) return 1;
-    const std::size_t szalak = static_cast<std::size_t>(SzalakSzama());
+    std::size_t szalak = static_cast<std::size_t>(SzalakSzama());
+    if (legfeljebb > 0 && std::size_t(legfeljebb) < szalak) szalak = std::size_t(legfeljebb);
     return static_cast<int>(darab < szalak ? darab : szalak);
 #endif
 }
 
 void MindetElvegez(std::size_t darab, void (*munka)(void*, int, std::size_t), void* adat,
-                   void (*haladas)(void*)) {
-    const int szalak = MunkaSzalai(darab);
+                   void (*haladas)(void*), int legfeljebb) {
+    const int szalak = MunkaSzalai(darab, legfeljebb);
 #ifndef _WIN32
     if (szalak > 1) {
         Szakasz f;

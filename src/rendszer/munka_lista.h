@@ -22,11 +22,13 @@
 // lowest-numbered unit that threw is thrown here, which is the one a single
 // thread would have met. A fatal ending in a unit (Vegzetes) ends the run
 // on this thread with the same message and detail.
+// At most `legfeljebb` threads work at once (0: as many as SzalakSzama).
 void MindetElvegez(std::size_t darab, void (*munka)(void* adat, int szal, std::size_t egyseg),
-                   void* adat, void (*haladas)(void* adat) = nullptr);
+                   void* adat, void (*haladas)(void* adat) = nullptr, int legfeljebb = 0);
 
-// How many threads MindetElvegez of `darab` units uses at most.
-int MunkaSzalai(std::size_t darab);
+// How many threads MindetElvegez of `darab` units uses at most (with at
+// most `legfeljebb`, 0: no such bound).
+int MunkaSzalai(std::size_t darab, int legfeljebb = 0);
 
 // The same for callables: `munka(szal, egyseg)`, `haladas()`.
 template <typename F>
@@ -38,7 +40,7 @@ void MindetElvegez(std::size_t darab, F& munka) {
 }
 
 template <typename F, typename H>
-void MindetElvegez(std::size_t darab, F& munka, H& haladas) {
+void MindetElvegez(std::size_t darab, F& munka, H& haladas, int legfeljebb = 0) {
     struct Par {
         F& munka;
         H& haladas;
@@ -48,7 +50,7 @@ void MindetElvegez(std::size_t darab, F& munka, H& haladas) {
         [](void* adat, int szal, std::size_t egyseg) {
             static_cast<Par*>(adat)->munka(szal, egyseg);
         },
-        &par, [](void* adat) { static_cast<Par*>(adat)->haladas(); });
+        &par, [](void* adat) { static_cast<Par*>(adat)->haladas(); }, legfeljebb);
 }
 
 #endif  // NATJOIN_RENDSZER_MUNKA_LISTA_H_

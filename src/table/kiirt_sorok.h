@@ -36,8 +36,11 @@ class KiirtSorok {
     // False on a write error, or for a row of 4 GiB or more (EFBIG).
     template <typename Cellak>
     bool Sor(const Cellak& cellak);
-    // Once every row is in; false on a write error.
-    bool Lezar() { return fajl.Urit(); }
+    // Writes what is buffered; false on a write error.
+    bool Urit() { return fajl.Urit(); }
+    // Once every row is in (its buffer's room is given back); false on a
+    // write error.
+    bool Lezar() { return fajl.Befejez(); }
 
     int Oszlopok() const { return oszlopok; }
     std::int64_t Sorok() const { return sorok; }
@@ -93,12 +96,17 @@ class KiirtSorok {
         bool hibas = false;
     };
 
-    // Calls `f(sor, cellak)` (cellak: SorCellak) for every row in order;
-    // false when the file cannot be read back.
+    // Calls `f(sor, cellak)` (cellak: SorCellak) for every row in order,
+    // reading through a buffer of `puffer` bytes; false when the file cannot
+    // be read back.
     template <typename F>
     bool Bejar(F f) {
+        return Bejar(AtmenetiOlvaso::PUFFER, f);
+    }
+    template <typename F>
+    bool Bejar(std::size_t puffer, F f) {
         if (!Lezar()) return false;
-        Olvaso olvaso(*this);
+        Olvaso olvaso(*this, puffer);
         for (std::int64_t sor = 0; olvaso.Kovetkezo(); ++sor) f(sor, olvaso.Cellak());
         return !olvaso.Hibas();
     }

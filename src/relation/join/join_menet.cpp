@@ -9,11 +9,14 @@
 namespace {
 
 // The most parts a pass is cut into: each holds a few open files.
-constexpr int LEGTOBB_RESZ_BIT = 8;
+constexpr int LEGTOBB_RESZ_BIT = 10;
 // What a part's piece of B rows may take in memory at least, whatever the
 // budget: a part is joined a piece at a time, and every piece is read
-// against all of the part's A rows.
-constexpr std::uint64_t RESZ_LEGKISEBB = std::uint64_t(16) << 10;
+// against all of the part's A rows. Under a small budget fewer threads join
+// the parts at once, each holding at least this much.
+constexpr std::uint64_t RESZ_LEGKISEBB = std::uint64_t(256) << 10;
+// The smallest and the largest buffer of a temporary file of a pass.
+constexpr std::size_t LEGKISEBB_PUFFER = 512;
 
 // A temporary file of rows (or rows held in memory); nullptr, with
 // `hiba` set, when it cannot be made.
@@ -50,7 +53,9 @@ JoinMenet::JoinMenet(const SorForras& a, const SorForras& b, const MenetSema& se
         return;
     }
     const int szalak = MunkaSzalai(std::size_t(1) << LEGTOBB_RESZ_BIT);
-    reszKeret = keret / std::uint64_t(szalak);
+    const std::uint64_t elfer = keret / RESZ_LEGKISEBB;
+    reszSzalak = elfer < std::uint64_t(szalak) ? (elfer > 0 ? int(elfer) : 1) : szalak;
+    reszKeret = keret / std::uint64_t(reszSzalak);
     if (reszKeret < RESZ_LEGKISEBB) reszKeret = RESZ_LEGKISEBB;
     reszBitek = 1;
     while (reszBitek < LEGTOBB_RESZ_BIT && (kell >> reszBitek) > reszKeret) ++reszBitek;
@@ -68,12 +73,12 @@ JoinMenet::JoinMenet(const SorForras& a, const SorForras& b, const MenetSema& se
 
 JoinMenet::~JoinMenet() = default;
 
-std::size_t JoinMenet::Puffer() const {
-    // The buffers of the parts' files, all open at once, take their share of the budget.
-    std::size_t puffer = static_cast<std::size_t>(Keret::Pufferek(beallitas.keret) /
-                                                  (std::uint64_t(2) << reszBitek));
-    if (puffer < (std::size_t(1) << 12)) puffer = std::size_t(1) << 12;
-    return puffer < AtmenetiFajl::PUFFER ? puffer : AtmenetiFajl::PUFFER;
+std::size_t JoinMenet::Puffer(std::uint64_t darab) const {
+    // The buffers of `darab` temporary files, all open at once, take their
+    // share of the budget.
+    const std::uint64_t puffer = Keret::Pufferek(beallitas.keret) / (darab > 0 ? darab : 1);
+    if (puffer < LEGKISEBB_PUFFER) return LEGKISEBB_PUFFER;
+    return puffer < AtmenetiFajl::PUFFER ? std::size_t(puffer) : AtmenetiFajl::PUFFER;
 }
 
 bool JoinMenet::BIsmetlodik() const {
@@ -153,8 +158,10 @@ MenetHiba JoinMenet::Reszekre() {
     reszek.reset(new Resz[std::size_t(reszekSzama)]);
     MenetHiba hiba;
     for (int p = 0; p < reszekSzama && !hiba; ++p) {
-        reszek[p].b = UjSorok(cellakB, Puffer(), memoriaban, hiba);
-        if (!hiba) reszek[p].a = UjSorok(1 + kozosek, Puffer(), memoriaban, hiba);
+        // While cut, every part's B and A files are open at once.
+        const std::size_t puffer = Puffer(std::uint64_t(2) * std::uint64_t(reszekSzama));
+        reszek[p].b = UjSorok(cellakB, puffer, memoriaban, hiba);
+        if (!hiba) reszek[p].a = UjSorok(1 + kozosek, puffer, memoriaban, hiba);
     }
     if (hiba) return hiba;
     // B into its parts (each row's number where B is held, else its key and
@@ -217,7 +224,7 @@ MenetHiba JoinMenet::ReszeketParosit() {
     // its own pairs' streams, in room of that thread's own.
     const int reszekSzama = 1 << reszBitek;
     std::unique_ptr<MenetHiba[]> hibak(new MenetHiba[std::size_t(reszekSzama)]);
-    const int szalak = MunkaSzalai(std::size_t(reszekSzama));
+    const int szalak = MunkaSzalai(std::size_t(reszekSzama), reszSzalak);
     std::unique_ptr<std::unique_ptr<BResz>[]> helyek(new std::unique_ptr<BResz>[szalak]);
     std::atomic<int> keszReszek{0};
     auto resz = [&](int szal, std::size_t p) {
@@ -229,7 +236,7 @@ MenetHiba JoinMenet::ReszeketParosit() {
         Haladas("joining the parts", std::uint64_t(keszReszek.load()), std::uint64_t(reszekSzama),
                 "parts");
     };
-    MindetElvegez(std::size_t(reszekSzama), resz, haladas);
+    MindetElvegez(std::size_t(reszekSzama), resz, haladas, reszSzalak);
     // The error of the first part that failed, as one thread would meet it.
     for (int p = 0; p < reszekSzama; ++p) {
         if (hibak[p]) return hibak[p];
@@ -244,7 +251,10 @@ MenetHiba JoinMenet::ReszParjai(int p, BResz& hely) {
     const Tabla* tablaB = bTarolt ? &b.Tablaja() : nullptr;
     hely.Urit(tablaB);
     if (!resz.b->Lezar()) return MenetHiba::Iras(resz.b->Hibakod());
-    KiirtSorok::Olvaso olvaso(*resz.b);
+    // Each thread joining a part reads its B rows, its A rows and writes its
+    // pairs at once.
+    const std::size_t puffer = Puffer(std::uint64_t(3) * std::uint64_t(reszSzalak));
+    KiirtSorok::Olvaso olvaso(*resz.b, puffer);
     while (olvaso.Kovetkezo()) {
         const SorCellak rekord = olvaso.Cellak();
         if (bTarolt) {
@@ -272,9 +282,10 @@ MenetHiba JoinMenet::ReszParjai(int p, BResz& hely) {
         }
     }
     if (olvaso.Hibas()) return MenetHiba::Olvasas(resz.b->Hibakod());
-    const MenetHiba hiba = hely.Sorok() > 0 ? DarabParjai(p, hely) : MenetHiba{};
+    MenetHiba hiba = hely.Sorok() > 0 ? DarabParjai(p, hely) : MenetHiba{};
     resz.b.reset();
     resz.a.reset();
+    if (!hiba && resz.parok && !resz.parok->Lezar()) hiba = MenetHiba::Iras(resz.parok->Hibakod());
     return hiba;
 }
 
@@ -291,7 +302,9 @@ MenetHiba JoinMenet::DarabParjai(int p, BResz& hely) {
     Folyam& folyam = resz.folyamok[resz.folyamokSzama++];
     if (!resz.parok) {
         MenetHiba hiba;
-        resz.parok = UjSorok(1 + (bTarolt ? 1 : sema.Marado()), Puffer(), memoriaban, hiba);
+        resz.parok =
+            UjSorok(1 + (bTarolt ? 1 : sema.Marado()),
+                    Puffer(std::uint64_t(3) * std::uint64_t(reszSzalak)), memoriaban, hiba);
         if (hiba) return hiba;
     }
     // Where each range of A's rows begins among the pairs (one range where
@@ -312,30 +325,32 @@ MenetHiba JoinMenet::DarabParjai(int p, BResz& hely) {
     for (int k = 0; k < kozosek; ++k) aKulcs[k] = k + 1;  // after A's row number
     std::unique_ptr<std::string_view[]> cellak(new std::string_view[sema.Marado() + 2]);
     bool irt = true;
-    const bool olvasott = resz.a->Bejar([&](std::int64_t, const SorCellak& rekord) {
-        if (!irt) return;
-        int s = hely.Elso(rekord, aKulcs.get(), hely.AKulcsa(rekord, aKulcs.get()));
-        if (s < 0) return;
-        vanPar = true;
-        if (Eltunik(kozosek > 0 ? rekord.Cella(1) : std::string_view())) return;
-        std::int64_t sorA;
-        std::memcpy(&sorA, rekord.Cella(0).data(), sizeof sorA);
-        szakaszig(std::size_t(sorA / SOR_EGYSEG));
-        cellak[0] = rekord.Cella(0);
-        for (; s >= 0 && irt; s = hely.Kovetkezo(s)) {
-            std::int32_t sorB;
-            if (bTarolt) {
-                sorB = hely.BSor(s);
-                cellak[1] = std::string_view(reinterpret_cast<const char*>(&sorB), sizeof sorB);
-            } else {
-                const BResz::Maradok maradok = hely.Marado(s);
-                for (int k = 0; k < sema.Marado(); ++k) cellak[k + 1] = maradok.Cella(k);
+    const bool olvasott = resz.a->Bejar(
+        Puffer(std::uint64_t(3) * std::uint64_t(reszSzalak)),
+        [&](std::int64_t, const SorCellak& rekord) {
+            if (!irt) return;
+            int s = hely.Elso(rekord, aKulcs.get(), hely.AKulcsa(rekord, aKulcs.get()));
+            if (s < 0) return;
+            vanPar = true;
+            if (Eltunik(kozosek > 0 ? rekord.Cella(1) : std::string_view())) return;
+            std::int64_t sorA;
+            std::memcpy(&sorA, rekord.Cella(0).data(), sizeof sorA);
+            szakaszig(std::size_t(sorA / SOR_EGYSEG));
+            cellak[0] = rekord.Cella(0);
+            for (; s >= 0 && irt; s = hely.Kovetkezo(s)) {
+                std::int32_t sorB;
+                if (bTarolt) {
+                    sorB = hely.BSor(s);
+                    cellak[1] = std::string_view(reinterpret_cast<const char*>(&sorB), sizeof sorB);
+                } else {
+                    const BResz::Maradok maradok = hely.Marado(s);
+                    for (int k = 0; k < sema.Marado(); ++k) cellak[k + 1] = maradok.Cella(k);
+                }
+                irt = parok.Sor(Nezetek{cellak.get()});
             }
-            irt = parok.Sor(Nezetek{cellak.get()});
-        }
-    });
+        });
     if (!olvasott) return MenetHiba::Olvasas(resz.a->Hibakod());
-    if (!irt || !parok.Lezar()) return MenetHiba::Iras(parok.Hibakod());
+    if (!irt || !parok.Urit()) return MenetHiba::Iras(parok.Hibakod());
     szakaszig(szakaszok);
     folyam.vege = parok.Sorok();
     return MenetHiba{};

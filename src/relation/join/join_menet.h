@@ -111,7 +111,8 @@ class JoinMenet {
     // Joins what `hely` holds of part `p` with the part's A rows, into a
     // new stream of pairs.
     MenetHiba DarabParjai(int p, BResz& hely);
-    std::size_t Puffer() const;
+    // The buffer of each of `darab` temporary files open at once.
+    std::size_t Puffer(std::uint64_t darab) const;
 
     template <typename Nyelo>
     MenetHiba EgeszbolAd(Nyelo& nyelo, const char* fazis);
@@ -126,6 +127,7 @@ class JoinMenet {
     int reszBitek = 0;             // the parts: 2 to this power
     bool memoriaban = false;       // the parts' rows are held in memory, not in files
     std::uint64_t reszKeret = 0;   // what one part's B rows may take
+    int reszSzalak = 1;            // the threads that join parts at once
     std::unique_ptr<BResz> egesz;  // B as one part
     std::unique_ptr<Resz[]> reszek;
     std::atomic<bool> vanPar{false};
@@ -308,9 +310,10 @@ MenetHiba JoinMenet::ParokbolAd(Nyelo& nyelo, const char* fazis) {
     for (int p = 0; p < reszekSzama; ++p) folyamok += reszek[p].folyamokSzama;
     const bool tartomanyok = a.Tarolt();
     const std::size_t egysegek = tartomanyok ? ASzakaszok() : 1;
+    // Every unit reads every stream at once.
     const int szalak = MunkaSzalai(egysegek);
-    std::size_t puffer = Puffer() / std::size_t(szalak);
-    if (puffer < (std::size_t(1) << 12)) puffer = std::size_t(1) << 12;
+    const std::size_t puffer =
+        Puffer(std::uint64_t(szalak) * std::uint64_t(folyamok > 0 ? folyamok : 1));
     std::unique_ptr<MenetHiba[]> hibak(new MenetHiba[egysegek + 1]);
     Sorrend sorrend;
 

@@ -24,7 +24,7 @@
 class SorForras {
   public:
     // `kiirt`: the file holding the table's rows, where it is a result not held.
-    // REQUIRES: everything given outlives the source.
+    // REQUIRES: everything given outlives the source; `kiirt` is complete (Lezar).
     SorForras(const Tabla& tabla, const BemenetBajtjai& bemenet, KiirtSorok* kiirt)
         : tabla(tabla), bemenet(bemenet), kiirt(kiirt) {}
 
@@ -93,7 +93,6 @@ MenetHiba SorForras::Bejar(F f) const {
         return MenetHiba{};
     }
     if (kiirt != nullptr) {
-        if (!kiirt->Lezar()) return MenetHiba::Iras(kiirt->Hibakod());
         KiirtSorok::Olvaso olvaso(*kiirt);
         for (int sor = 0; olvaso.Kovetkezo(); ++sor) {
             if (!f(sor, olvaso.Cellak())) return MenetHiba{};
