@@ -65,7 +65,11 @@ class TablaErtekek {
     // Fetches into the cache ahead of use where value `k` ends, and (once
     // that is at hand) its bytes. REQUIRES: k < Darab().
     void VegetElohoz(std::size_t k) const { vegek.Elohoz(k); }
-    void BajtokatElohoz(std::size_t k) const { CimetElohoz(bajtok.Adat() + vegek[k]); }
+    void BajtokatElohoz(std::size_t k) const {
+        const char* hol = bajtok.Adat() + vegek[k];
+        CimetElohoz(hol);
+        CimetElohoz(hol + 64);
+    }
 
     // Room for `ertekek` more values taking `bajt` bytes in all.
     void Foglal(std::size_t ertekek, std::size_t bajt) {

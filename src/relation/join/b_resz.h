@@ -68,7 +68,14 @@ class BResz {
     // columns `kozosA`), whose key is `kulcs`; -1 when there is none. The
     // rest follow through Kovetkezo.
     template <typename Cellak>
-    int Elso(const Cellak& a, const int* kozosA, const Kulcs& kulcs) const;
+    int Elso(const Cellak& a, const int* kozosA, const Kulcs& kulcs) const {
+        bool egyetlen;
+        return Elso(a, kozosA, kulcs, egyetlen);
+    }
+    // The same, telling whether the group has that row alone (then
+    // Kovetkezo need not be asked).
+    template <typename Cellak>
+    int Elso(const Cellak& a, const int* kozosA, const Kulcs& kulcs, bool& egyetlen) const;
     int Kovetkezo(int sor) const { return csoportok.KovetkezoSor(sor); }
     // How many groups there are (once grouped).
     int Csoportok() const { return csoportok.Csoportok(); }
@@ -167,8 +174,7 @@ void BResz::Csoportonkent(F f) const {
 }
 
 template <typename Cellak>
-int BResz::Elso(const Cellak& a, const int* kozosA, const Kulcs& kulcs) const {
-    bool egyetlen;
+int BResz::Elso(const Cellak& a, const int* kozosA, const Kulcs& kulcs, bool& egyetlen) const {
     return csoportok.Csoport(
         kulcs.hasito, kulcs.rovid,
         [&](int sor) {

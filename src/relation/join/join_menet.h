@@ -256,33 +256,62 @@ MenetHiba JoinMenet::EgeszbolAd(Nyelo& nyelo, const char* fazis) {
         try {
             const int tol = int(egyseg) * SOR_EGYSEG;
             const int ig = int(sorokA) - tol < SOR_EGYSEG ? int(sorokA) : tol + SOR_EGYSEG;
-            Kulcs koteg[KOTEG];
-            int elsok[KOTEG];
-            for (int eleje = tol; eleje < ig && !ki.Leallt(); eleje += KOTEG) {
-                const int darab = ig - eleje < KOTEG ? ig - eleje : KOTEG;
-                // In stages, each once the one before is in the cache: the
-                // keys' slots, the first partners' rows, their cells.
-                for (int i = 0; i < darab; ++i) {
-                    koteg[i] = resz.AKulcsa(TablaCellak{tablaA, eleje + i}, sema.KozosA());
-                    resz.Elohoz(koteg[i]);
+            // A batch of rows goes through four stages, one batch apart, so
+            // that what a stage reads was fetched into the cache a batch
+            // before: its keys' slots, the first partners' rows, their
+            // cells, then the rows handed on.
+            Kulcs kulcsok[KOTEG];
+            int elsok[4][KOTEG];
+            const int kotegek = (ig - tol + KOTEG - 1) / KOTEG;
+            auto darabja = [&](int k) {
+                return ig - (tol + k * KOTEG) < KOTEG ? ig - (tol + k * KOTEG) : KOTEG;
+            };
+            for (int k = 0; k < kotegek + 3 && !ki.Leallt(); ++k) {
+                if (k >= 3) {
+                    const int eleje = tol + (k - 3) * KOTEG;
+                    const int* elso = elsok[(k - 3) & 3];
+                    for (int i = 0; i < darabja(k - 3) && !ki.Leallt(); ++i) {
+                        const TablaCellak cellak{tablaA, eleje + i};
+                        if (elso[i] < -1) {
+                            // A group of one row: its next row is not read.
+                            const int s = -2 - elso[i];
+                            ki.Sor(eleje + i, cellak, resz.Marado(s), resz.BSor(s));
+                            continue;
+                        }
+                        for (int s = elso[i]; s >= 0 && !ki.Leallt(); s = resz.Kovetkezo(s)) {
+                            ki.Sor(eleje + i, cellak, resz.Marado(s), resz.BSor(s));
+                        }
+                    }
+                    adottSorok += std::uint64_t(darabja(k - 3));
                 }
-                for (int i = 0; i < darab; ++i) {
-                    const TablaCellak cellak{tablaA, eleje + i};
-                    elsok[i] =
-                        Eltunik(cellak.Cella(0)) ? -1 : resz.Elso(cellak, sema.KozosA(), koteg[i]);
-                    if (elsok[i] >= 0) resz.SortElohoz(elsok[i]);
-                }
-                for (int i = 0; i < darab; ++i) {
-                    if (elsok[i] >= 0) resz.ErtekeketElohoz(elsok[i]);
-                }
-                for (int i = 0; i < darab && !ki.Leallt(); ++i) {
-                    const int sorA = eleje + i;
-                    const TablaCellak cellak{tablaA, sorA};
-                    for (int s = elsok[i]; s >= 0 && !ki.Leallt(); s = resz.Kovetkezo(s)) {
-                        ki.Sor(sorA, cellak, resz.Marado(s), resz.BSor(s));
+                if (k >= 2 && k - 2 < kotegek) {
+                    const int* elso = elsok[(k - 2) & 3];
+                    for (int i = 0; i < darabja(k - 2); ++i) {
+                        if (elso[i] != -1)
+                            resz.ErtekeketElohoz(elso[i] >= 0 ? elso[i] : -2 - elso[i]);
                     }
                 }
-                adottSorok += std::uint64_t(darab);
+                if (k >= 1 && k - 1 < kotegek) {
+                    const int eleje = tol + (k - 1) * KOTEG;
+                    int* elso = elsok[(k - 1) & 3];
+                    for (int i = 0; i < darabja(k - 1); ++i) {
+                        // The first partner, or -2 - it where it is the only one.
+                        const TablaCellak cellak{tablaA, eleje + i};
+                        bool egyetlen = false;
+                        const int s = Eltunik(cellak.Cella(0))
+                                          ? -1
+                                          : resz.Elso(cellak, sema.KozosA(), kulcsok[i], egyetlen);
+                        elso[i] = s >= 0 && egyetlen ? -2 - s : s;
+                        if (s >= 0) resz.SortElohoz(s);
+                    }
+                }
+                if (k < kotegek) {
+                    const int eleje = tol + k * KOTEG;
+                    for (int i = 0; i < darabja(k); ++i) {
+                        kulcsok[i] = resz.AKulcsa(TablaCellak{tablaA, eleje + i}, sema.KozosA());
+                        resz.Elohoz(kulcsok[i]);
+                    }
+                }
             }
         } catch (...) {
             sorrend.Megallit();
