@@ -12,6 +12,7 @@
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/keret.h"
 #include "rendszer/vegzetes.h"
+#include "table/nyelvtan.h"
 
 namespace {
 
@@ -193,8 +194,9 @@ class ElemzesNyoma {
 // What one header line gives when it is read alone, up to its line end: its
 // name, whether its ")" closes it there, whether the line ends right after a
 // comma, and its first column at fault: an attribute name that holds the ","
-// or the ")" after it had no type; a type with more "(" than ")" was cut at a
-// comma inside its parentheses. The Cel of a table text reader.
+// or the ")" after it had no type; a type that leaves a "(" open, counted by
+// the grammar's rule (TipusMelysege), was cut at a comma inside its
+// parentheses. The Cel of a table text reader.
 class FejlecSorNyoma : public NemFigyel {
   public:
     enum class Hiba { NINCS, TIPUS_NELKUL, VESSZOS_TIPUS };
@@ -205,11 +207,9 @@ class FejlecSorNyoma : public NemFigyel {
         ++oszlopok;
         if (!tipus.empty()) ++tipusos;
         if (hiba != Hiba::NINCS) return;
-        int melyseg = 0;
-        for (const char c : tipus) melyseg += c == '(' ? 1 : c == ')' ? -1 : 0;
         if (attrib.find_first_of(",)") != std::string::npos) {
             hiba = Hiba::TIPUS_NELKUL;
-        } else if (melyseg > 0) {
+        } else if (TipusMelysege(tipus) > 0) {
             hiba = Hiba::VESSZOS_TIPUS;
         } else {
             return;
