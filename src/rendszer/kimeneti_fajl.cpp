@@ -288,18 +288,29 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     // Room for the suffix within the usual 255-byte limit of one name.
     if (alap.size() > 200) alap.resize(200);
     const std::string elotag = mappa + alap + ".natjoin-tmp-" + std::to_string(Folyamat()) + "-";
+    int letrehozasHiba = 0;
     for (int probalkozas = 0; probalkozas < 1000; ++probalkozas) {
         atmeneti = elotag + std::to_string(probalkozas);
+#ifndef _WIN32
+        // The file and the name the signal handler removes come into being
+        // together: a signal meanwhile waits until the name is published.
+        // (Published before, it could name a file of another run that the
+        // creation found there.)
+        MegszakitasVisszatartva visszatartva;
+#endif
         leiro = UjFajl(atmeneti, jogok);
-        if (leiro >= 0) break;
-        if (errno != EEXIST) break;
+        if (leiro >= 0) {
+            Kozzetesz(atmeneti);
+            break;
+        }
+        letrehozasHiba = errno;
+        if (letrehozasHiba != EEXIST) break;
     }
     if (leiro < 0) {
-        hibakod = errno;
+        hibakod = letrehozasHiba;
         atmeneti.clear();
         return false;
     }
-    Kozzetesz(atmeneti);
 #ifndef _WIN32
     // The umask applied at creation; the replaced file's bits are kept as they were.
     if (regiFajl) fchmod(leiro, static_cast<mode_t>(jogok));

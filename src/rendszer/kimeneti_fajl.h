@@ -25,9 +25,11 @@
 // does not cannot be created.
 //
 // Until Lezar succeeds, destroying the object, a fatal ending (Vegzetes) and
-// SIGINT, SIGTERM or SIGHUP remove the temporary file, so an existing output
-// stays exactly as it was. The rename and KimenetHelyenVan turning true
-// happen as one step for those signals. At most one exists at a time.
+// every signal that ends the process (see FolyamatotElokeszit) remove the
+// temporary file, from the moment it exists, so an existing output stays
+// exactly as it was. The rename and KimenetHelyenVan turning true happen as
+// one step for the signals from outside (MegszakitoJelzesek). At most one
+// exists at a time.
 class KimenetiFajl {
   public:
     KimenetiFajl() = default;
