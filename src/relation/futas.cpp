@@ -24,7 +24,7 @@ void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool a
     if (KeretVagva(vagas)) {
         Figyelmeztet("NATJOIN_MEMORY=\"" + std::string(std::getenv("NATJOIN_MEMORY")) +
                      "\" is more than " + vagas.mi + " of " + MeretSzoveg(vagas.korlat) +
-                     " allows: the memory budget is " + MeretSzoveg(MemoriaKeret()) +
+                     " allows: the memory budget is " + MeretSzoveg(TeljesMemoriaKeret()) +
                      ", half of that limit");
     }
     FazistBeallit("loading the input");

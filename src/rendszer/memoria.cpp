@@ -1,5 +1,6 @@
 #include "rendszer/memoria.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 
@@ -13,6 +14,7 @@
 namespace {
 
 std::uint64_t beallitottKeret = 0;
+std::atomic<bool> keretMegosztva{false};
 
 constexpr std::uint64_t NINCS_KORLAT = ~std::uint64_t(0);
 
@@ -126,10 +128,19 @@ std::uint64_t KorlatokKozt(std::uint64_t keret, KeretVagas* vagas) {
 
 void MemoriaKeretetBeallit(std::uint64_t bajt) { beallitottKeret = bajt; }
 
-std::uint64_t MemoriaKeret() {
+std::uint64_t TeljesMemoriaKeret() {
     static const std::uint64_t gepKerete = GepKerete();
     return KorlatokKozt(beallitottKeret != 0 ? beallitottKeret : gepKerete, nullptr);
 }
+
+std::uint64_t MemoriaKeret() {
+    const std::uint64_t keret = TeljesMemoriaKeret();
+    return keretMegosztva ? keret - keret / 2 : keret;
+}
+
+void KeretetMegoszt(bool megosztva) { keretMegosztva = megosztva; }
+
+std::uint64_t AtmenetiMemoriaResz() { return keretMegosztva ? TeljesMemoriaKeret() / 2 : 0; }
 
 bool KeretVagva(KeretVagas& vagas) {
     if (beallitottKeret == 0) return false;

@@ -24,6 +24,17 @@ struct KeretVagas {
 };
 bool KeretVagva(KeretVagas& vagas);
 
+// The budget shared with temporary files held in memory (a tmpfs, see
+// AtmenetiMappaBeallit), or no longer: MemoriaKeret gives half of it for
+// what the run holds itself, AtmenetiMemoriaResz the other half for what
+// those files hold at once.
+void KeretetMegoszt(bool megosztva);
+// What temporary files held in memory may hold at once (0 where the budget
+// is not shared).
+std::uint64_t AtmenetiMemoriaResz();
+// The whole budget, shared or not: what the messages name.
+std::uint64_t TeljesMemoriaKeret();
+
 // Replaces the budget (0 restores the one above); tests and the fuzzer use a
 // small one.
 void MemoriaKeretetBeallit(std::uint64_t bajt);
