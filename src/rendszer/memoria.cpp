@@ -18,6 +18,7 @@ std::atomic<bool> keretMegosztva{false};
 
 constexpr std::uint64_t NINCS_KORLAT = ~std::uint64_t(0);
 
+#ifdef __linux__
 // A limit read from a cgroup file: a number of bytes, or "max" (none).
 std::uint64_t KorlatotOlvas(const std::string& fajl) {
     std::ifstream be(fajl);
@@ -31,6 +32,7 @@ std::uint64_t KorlatotOlvas(const std::string& fajl) {
     }
     return bajt;
 }
+#endif
 
 // The lowest memory limit of the cgroups the process runs in (its own and
 // those above it), cgroup v1 or v2; NINCS_KORLAT where there is none.
