@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/folyamat.h"
@@ -178,8 +179,9 @@ void RegitMegtart(int leiro, const std::string& kimenetNev, const Allapot& regi,
                   int jogok) {
     Allapot uj;
     if (fstat(leiro, &uj) != 0) {
+        const int kod = errno;
         Figyelmeztet("cannot tell the owner and the permission bits of the new \"" + kimenetNev +
-                     "\": " + RendszerOka(errno));
+                     "\": " + RendszerOka(kod));
         return;
     }
     bool tulajdonos = true;
@@ -212,9 +214,10 @@ void RegitMegtart(int leiro, const std::string& kimenetNev, const Allapot& regi,
     }
     const int most = static_cast<int>(uj.st_mode & 0777);
     if (most != jogok && fchmod(leiro, static_cast<mode_t>(jogok)) != 0) {
+        const int kod = errno;
         Figyelmeztet("cannot give the new \"" + kimenetNev +
                      "\" the permission bits of the file it replaces (" + JogSzoveg(jogok) +
-                     "): " + RendszerOka(errno) + "; it will have " + JogSzoveg(most));
+                     "): " + RendszerOka(kod) + "; it will have " + JogSzoveg(most));
     }
 }
 
@@ -224,8 +227,13 @@ void RegitMegtart(int leiro, const std::string& kimenetNev, const Allapot& regi,
 // cannot (and is still there).
 void Eltavolit(const char* nev) {
     if (Torles(nev) == 0 || errno == ENOENT) return;
-    Figyelmeztet("cannot remove the temporary file \"" + std::string(nev) + "\": " +
-                 RendszerOka(errno) + "; it holds an unfinished output and may be deleted");
+    const int kod = errno;
+    try {
+        Figyelmeztet("cannot remove the temporary file \"" + std::string(nev) + "\": " +
+                     RendszerOka(kod) + "; it holds an unfinished output and may be deleted");
+    } catch (const std::bad_alloc&) {
+        // Called from a destructor too: the line is lost, the run goes on.
+    }
 }
 
 void Kozzetesz(const std::string& atmeneti) {
