@@ -20,11 +20,9 @@
 namespace {
 
 #ifndef _WIN32
-// The signals that end the process by default and come from outside it (see
-// MegszakitoJelzesek), and those that a fault of the program raises, which
-// end it by default with a core dump. Every one of them is taken over, where
-// it is at its default action, by Megszakitva. (The real-time signals are
-// added to the first ones apart: their numbers are known only at run time.)
+// The signals that end the process by default and come from outside it
+// (MegszakitoJelzesek adds the real-time ones, whose numbers are known only
+// at run time).
 const int KULSO_JELZESEK[] = {
     SIGHUP,    SIGINT, SIGQUIT, SIGTERM, SIGALRM, SIGUSR1, SIGUSR2, SIGVTALRM, SIGPROF, SIGXCPU,
 #ifdef SIGPOLL
@@ -34,6 +32,8 @@ const int KULSO_JELZESEK[] = {
     SIGSTKFLT, SIGPWR,
 #endif
 };
+// The signals a fault of the program raises; by default they end it with a
+// core dump.
 const int HIBA_JELZESEK[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGTRAP, SIGSYS};
 
 sigset_t kulsoJelzesek;  // filled before any handler is installed
@@ -52,6 +52,8 @@ bool Kulso(int jelzes) {
 #endif
 }
 
+// The handler of every signal above that is at its default action when the
+// run starts.
 extern "C" void Megszakitva(int jelzes) {
     // Once the new output is in place only the closing line and the key wait
     // are left: the run ends quietly, and its status says it succeeded. A
