@@ -62,12 +62,10 @@ bool Irhato(const std::string& hol) {
 #endif
 }
 
-// The folder the files go into from now on; the budget is shared with them
-// where it is held in memory.
+// The folder the files go into from now on.
 void MappaLesz(const std::string& hol) {
     mappa = hol;
     mappaMemoriaban = MemoriabanTartott(hol);
-    KeretetMegoszt(mappaMemoriaban);
 }
 
 #ifndef _WIN32
@@ -115,6 +113,7 @@ void AtmenetiMappaBeallit(const std::string& kimenetNev) {
         std::string hol = tmp;
         if (hol.back() != '/') hol += '/';
         MappaLesz(hol);
+        KeretetMegoszt(mappaMemoriaban);
         return;
     }
 #ifdef _WIN32
@@ -135,11 +134,14 @@ void AtmenetiMappaBeallit(const std::string& kimenetNev) {
         if (!Irhato(hol)) continue;
         if (!MemoriabanTartott(hol)) {
             MappaLesz(hol);
+            KeretetMegoszt(false);
             return;
         }
         if (elso.empty()) elso = hol;
     }
+    // The budget is shared with the files where they are held in memory.
     MappaLesz(elso.empty() ? kimenetMappa : elso);
+    KeretetMegoszt(mappaMemoriaban);
 }
 
 const std::string& AtmenetiMappa() { return mappa; }
@@ -204,8 +206,10 @@ bool AtmenetiFajl::Letrehoz() {
         }
         return false;
     };
+    // A file's bytes count where the budget was shared with it, as the run
+    // began (the run's share of the budget is made then).
     if (letrehoz(mappa)) {
-        memoriaSzamol = mappaMemoriaban;
+        memoriaSzamol = mappaMemoriaban && KeretMegosztva();
         return true;
     }
     hibakod = errno;
@@ -215,7 +219,7 @@ bool AtmenetiFajl::Letrehoz() {
     if (!mappaTmpdirbol && mappa != "/tmp/" && letrehoz("/tmp/")) {
         hibakod = 0;
         MappaLesz("/tmp/");
-        memoriaSzamol = mappaMemoriaban;
+        memoriaSzamol = mappaMemoriaban && KeretMegosztva();
         return true;
     }
     hibas = true;

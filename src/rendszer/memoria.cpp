@@ -142,6 +142,8 @@ std::uint64_t MemoriaKeret() {
 
 void KeretetMegoszt(bool megosztva) { keretMegosztva = megosztva; }
 
+bool KeretMegosztva() { return keretMegosztva; }
+
 std::uint64_t AtmenetiMemoriaResz() { return keretMegosztva ? TeljesMemoriaKeret() / 2 : 0; }
 
 bool KeretVagva(KeretVagas& vagas) {

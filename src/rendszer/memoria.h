@@ -27,8 +27,10 @@ bool KeretVagva(KeretVagas& vagas);
 // The budget shared with temporary files held in memory (a tmpfs, see
 // AtmenetiMappaBeallit), or no longer: MemoriaKeret gives half of it for
 // what the run holds itself, AtmenetiMemoriaResz the other half for what
-// those files hold at once.
+// those files hold at once. Set as the run begins, before its share is made.
 void KeretetMegoszt(bool megosztva);
+// Whether the budget is shared so.
+bool KeretMegosztva();
 // What temporary files held in memory may hold at once (0 where the budget
 // is not shared).
 std::uint64_t AtmenetiMemoriaResz();
