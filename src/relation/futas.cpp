@@ -1,5 +1,8 @@
 #include "relation/futas.h"
 
+#include <cstdlib>
+
+#include "relation/hiba_reszletek.h"
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
@@ -17,6 +20,13 @@ void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool a
     std::string valtozoHiba;
     if (!MemoriaValtozotOlvas(valtozoHiba)) Vegzetes(PARAMETERHIBA, valtozoHiba);
     if (!SzalValtozotOlvas(valtozoHiba)) Vegzetes(PARAMETERHIBA, valtozoHiba);
+    KeretVagas vagas;
+    if (KeretVagva(vagas)) {
+        Figyelmeztet("NATJOIN_MEMORY=\"" + std::string(std::getenv("NATJOIN_MEMORY")) +
+                     "\" is more than " + vagas.mi + " of " + MeretSzoveg(vagas.korlat) +
+                     " allows: the memory budget is " + MeretSzoveg(TeljesMemoriaKeret()) +
+                     ", half of that limit");
+    }
     FazistBeallit("loading the input");
     AtmenetiMappaBeallit(kimenetNev);
     HaladastKezd();

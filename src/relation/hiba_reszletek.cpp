@@ -11,7 +11,9 @@
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/keret.h"
+#include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
+#include "table/nyelvtan.h"
 
 namespace {
 
@@ -193,8 +195,9 @@ class ElemzesNyoma {
 // What one header line gives when it is read alone, up to its line end: its
 // name, whether its ")" closes it there, whether the line ends right after a
 // comma, and its first column at fault: an attribute name that holds the ","
-// or the ")" after it had no type; a type with more "(" than ")" was cut at a
-// comma inside its parentheses. The Cel of a table text reader.
+// or the ")" after it had no type; a type that leaves a "(" open, counted by
+// the grammar's rule (TipusMelysege), was cut at a comma inside its
+// parentheses. The Cel of a table text reader.
 class FejlecSorNyoma : public NemFigyel {
   public:
     enum class Hiba { NINCS, TIPUS_NELKUL, VESSZOS_TIPUS };
@@ -205,11 +208,9 @@ class FejlecSorNyoma : public NemFigyel {
         ++oszlopok;
         if (!tipus.empty()) ++tipusos;
         if (hiba != Hiba::NINCS) return;
-        int melyseg = 0;
-        for (const char c : tipus) melyseg += c == '(' ? 1 : c == ')' ? -1 : 0;
         if (attrib.find_first_of(",)") != std::string::npos) {
             hiba = Hiba::TIPUS_NELKUL;
-        } else if (melyseg > 0) {
+        } else if (TipusMelysege(tipus) > 0) {
             hiba = Hiba::VESSZOS_TIPUS;
         } else {
             return;
@@ -388,6 +389,10 @@ std::string HianyzoNevOka(const std::string& nev, const BemenetBajtjai& bemenet)
            "; put an empty line before it (a line of spaces is not empty)";
 }
 
+// The whole budget of the run, for a detail: `keret`, the run's share, and
+// where temporary files held in memory take a share of their own, theirs.
+std::uint64_t EgeszKeret(const Keret& keret) { return keret.Osszes() + AtmenetiMemoriaResz(); }
+
 }  // namespace
 
 std::string MeretSzoveg(std::uint64_t bajt) {
@@ -398,11 +403,25 @@ std::string MeretSzoveg(std::uint64_t bajt) {
 }
 
 void AtmenetiHiba(int hibakod, bool olvasas, const Keret& keret) {
+    if (!olvasas && AtmenetiMemoriaTele()) {
+        const std::string miert =
+            AtmenetiMappaTmpdirbol()
+                ? "TMPDIR names a folder held in memory (a tmpfs)"
+                : "the folder is held in memory (a tmpfs), as are the others that could take the "
+                  "files";
+        Vegzetes(NINCS_MEMORIA, "cannot write a temporary file in the folder \"" + AtmenetiMappa() +
+                                    "\": " + miert +
+                                    ", so what the temporary files hold there counts in the "
+                                    "memory budget, and they may hold half of it (about " +
+                                    MeretSzoveg(AtmenetiMemoriaResz()) + " of " +
+                                    MeretSzoveg(EgeszKeret(keret)) +
+                                    ", see NATJOIN_MEMORY); set TMPDIR to a folder on a disk");
+    }
     Vegzetes(NINCS_MEMORIA, std::string(olvasas ? "cannot read back" : "cannot write") +
                                 " a temporary file in the folder \"" + AtmenetiMappa() +
                                 "\": " + RendszerOka(hibakod) +
                                 "; what does not fit in the memory budget (about " +
-                                MeretSzoveg(keret.Osszes()) +
+                                MeretSzoveg(EgeszKeret(keret)) +
                                 ", see NATJOIN_MEMORY) goes there (set TMPDIR for another folder)");
 }
 
@@ -414,7 +433,7 @@ void BemenetOlvasasiHiba(const BemenetBajtjai& bemenet, const Keret& keret) {
                                 "file beside \"" +
                                     masolat->Nev() + "\": " + RendszerOka(masolat->Hibakod()) +
                                     "; tables that do not fit in the memory budget (about " +
-                                    MeretSzoveg(keret.Osszes()) +
+                                    MeretSzoveg(EgeszKeret(keret)) +
                                     ", see NATJOIN_MEMORY) are read again from there");
     }
     const AtmenetiFajl* sajat = bemenet.Sajat();

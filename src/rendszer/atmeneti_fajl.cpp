@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "rendszer/leiro_io.h"
+#include "rendszer/memoria.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -17,13 +18,55 @@
 #include <sys/resource.h>
 #include <unistd.h>
 #endif
+#ifdef __linux__
+#include <sys/vfs.h>
+#endif
 
 namespace {
 
 std::string mappa = "./";
-bool mappaTmpdirbol = false;  // $TMPDIR named it
+bool mappaTmpdirbol = false;               // $TMPDIR named it
+std::atomic<bool> mappaMemoriaban{false};  // its file system is held in memory
 std::atomic<int> sorszam{0};
 std::atomic<long long> letrehozott{0};
+
+// What the temporary files held in memory hold at once, and whether one was
+// refused a write because their part of the budget was full.
+std::atomic<std::uint64_t> memoriabanTartott{0};
+std::atomic<bool> memoriaReszTele{false};
+
+// Whether the folder `hol` lies on a file system held in memory (tmpfs, ramfs).
+bool MemoriabanTartott(const std::string& hol) {
+#ifdef __linux__
+    constexpr long TMPFS = 0x01021994;
+    constexpr long RAMFS = static_cast<long>(0x858458f6);
+    struct statfs adat;
+    if (statfs(hol.c_str(), &adat) != 0) return false;
+    const long tipus = static_cast<long>(adat.f_type);
+    return tipus == TMPFS || tipus == RAMFS;
+#else
+    (void)hol;
+    return false;
+#endif
+}
+
+// Whether files can be made in the folder `hol` (it exists, and is ours to write).
+bool Irhato(const std::string& hol) {
+#ifdef _WIN32
+    (void)hol;
+    return true;
+#else
+    struct stat adat;
+    return stat(hol.c_str(), &adat) == 0 && S_ISDIR(adat.st_mode) &&
+           access(hol.c_str(), W_OK | X_OK) == 0;
+#endif
+}
+
+// The folder the files go into from now on.
+void MappaLesz(const std::string& hol) {
+    mappa = hol;
+    mappaMemoriaban = MemoriabanTartott(hol);
+}
 
 #ifndef _WIN32
 // The names of temporary files being created, one per thread that may
@@ -63,11 +106,14 @@ void KeletkezoAtmenetiketTorol() noexcept {
 }
 
 void AtmenetiMappaBeallit(const std::string& kimenetNev) {
+    memoriaReszTele = false;
     const char* tmp = std::getenv("TMPDIR");
     mappaTmpdirbol = tmp != nullptr && *tmp != '\0';
     if (mappaTmpdirbol) {
-        mappa = tmp;
-        if (mappa.back() != '/') mappa += '/';
+        std::string hol = tmp;
+        if (hol.back() != '/') hol += '/';
+        MappaLesz(hol);
+        KeretetMegoszt(mappaMemoriaban);
         return;
     }
 #ifdef _WIN32
@@ -75,11 +121,36 @@ void AtmenetiMappaBeallit(const std::string& kimenetNev) {
 #else
     const std::size_t per = kimenetNev.rfind('/');
 #endif
-    mappa = per == std::string::npos ? std::string("./") : kimenetNev.substr(0, per + 1);
-    if (mappa.compare(0, 5, "/dev/") == 0 || mappa.compare(0, 6, "/proc/") == 0) mappa = "/tmp/";
+    std::string kimenetMappa =
+        per == std::string::npos ? std::string("./") : kimenetNev.substr(0, per + 1);
+    if (kimenetMappa.compare(0, 5, "/dev/") == 0 || kimenetMappa.compare(0, 6, "/proc/") == 0) {
+        kimenetMappa = "/tmp/";
+    }
+    // The first folder that takes files and keeps them on a disk; where
+    // every one is held in memory, the first that takes files.
+    const std::string jeloltek[] = {kimenetMappa, "/tmp/", "/var/tmp/"};
+    std::string elso;
+    for (const std::string& hol : jeloltek) {
+        if (!Irhato(hol)) continue;
+        if (!MemoriabanTartott(hol)) {
+            MappaLesz(hol);
+            KeretetMegoszt(false);
+            return;
+        }
+        if (elso.empty()) elso = hol;
+    }
+    // The budget is shared with the files where they are held in memory.
+    MappaLesz(elso.empty() ? kimenetMappa : elso);
+    KeretetMegoszt(mappaMemoriaban);
 }
 
 const std::string& AtmenetiMappa() { return mappa; }
+
+bool AtmenetiMappaTmpdirbol() { return mappaTmpdirbol; }
+
+bool AtmenetiMappaMemoriaban() { return mappaMemoriaban; }
+
+bool AtmenetiMemoriaTele() { return memoriaReszTele; }
 
 long long AtmenetiFajlokSzama() { return letrehozott; }
 
@@ -99,6 +170,7 @@ AtmenetiFajl::~AtmenetiFajl() {
 #ifndef _WIN32
     if (leiro >= 0) close(leiro);
 #endif
+    memoriabanTartott -= foglalt;
 }
 
 bool AtmenetiFajl::Letrehoz() {
@@ -134,18 +206,40 @@ bool AtmenetiFajl::Letrehoz() {
         }
         return false;
     };
-    if (letrehoz(mappa)) return true;
+    // A file's bytes count where the budget was shared with it, as the run
+    // began (the run's share of the budget is made then).
+    if (letrehoz(mappa)) {
+        memoriaSzamol = mappaMemoriaban && KeretMegosztva();
+        return true;
+    }
     hibakod = errno;
     // The output's folder cannot take them (it is missing, or not ours to
     // write): the system's folder for temporary files can, and the run
     // reports the output's folder in its turn.
     if (!mappaTmpdirbol && mappa != "/tmp/" && letrehoz("/tmp/")) {
-        mappa = "/tmp/";
+        hibakod = 0;
+        MappaLesz("/tmp/");
+        memoriaSzamol = mappaMemoriaban && KeretMegosztva();
         return true;
     }
     hibas = true;
     return false;
 #endif
+}
+
+bool AtmenetiFajl::Foglal(std::size_t hossz) {
+    if (!memoriaSzamol) return true;
+    // Their part of the budget, taken whole or not at all.
+    const std::uint64_t resz = AtmenetiMemoriaResz();
+    std::uint64_t tartott = memoriabanTartott.load();
+    do {
+        if (hossz > resz || tartott > resz - hossz) {
+            memoriaReszTele = true;
+            return false;
+        }
+    } while (!memoriabanTartott.compare_exchange_weak(tartott, tartott + hossz));
+    foglalt += hossz;
+    return true;
 }
 
 bool AtmenetiFajl::Kiir(const char* adat, std::size_t hossz) {
@@ -155,6 +249,12 @@ bool AtmenetiFajl::Kiir(const char* adat, std::size_t hossz) {
     (void)hossz;
     return false;
 #else
+    if (!Foglal(hossz)) {
+        // As a full disk would: the file system in memory holds no more of them.
+        hibakod = ENOSPC;
+        hibas = true;
+        return false;
+    }
     const int kod = MindetIr(leiro, adat, hossz, &kiirt);
     if (kod != 0) {
         hibakod = kod;

@@ -92,8 +92,13 @@ class AtmenetiFajl {
   private:
     bool IrNagy(const char* adat, std::size_t hossz);
     bool Kiir(const char* adat, std::size_t hossz);
+    // Counts `hossz` bytes more where the file is held in memory; false
+    // where that would pass their part of the budget.
+    bool Foglal(std::size_t hossz);
 
     int leiro = -1;
+    bool memoriaSzamol = false;  // it lies in memory: its bytes count
+    std::uint64_t foglalt = 0;   // what it counts
     int hibakod = 0;
     bool hibas = false;
     bool memoriaban = false;
@@ -148,10 +153,21 @@ class AtmenetiOlvaso {
     std::size_t meddig = 0;
 };
 
-// The folder the temporary files go into: $TMPDIR when it is set, else the
-// folder of `kimenetNev` (/tmp for an output in /dev or /proc, where
-// natjoin makes no file).
+// The folder the temporary files go into: $TMPDIR when it is set; else the
+// first of the folder of `kimenetNev` (none for an output in /dev or /proc,
+// where natjoin makes no file), /tmp and /var/tmp that takes files and keeps
+// them on a disk, or, where each of those is held in memory (a tmpfs), the
+// first that takes files. Where the folder is held in memory, the files are
+// memory too: they share the budget (KeretetMegoszt), and a write that
+// would take them past their part of it fails as on a full disk.
 void AtmenetiMappaBeallit(const std::string& kimenetNev);
 const std::string& AtmenetiMappa();
+// Whether $TMPDIR named the folder.
+bool AtmenetiMappaTmpdirbol();
+// Whether the folder lies on a file system held in memory.
+bool AtmenetiMappaMemoriaban();
+// Whether a write failed because the files held in memory had their part of
+// the budget full.
+bool AtmenetiMemoriaTele();
 
 #endif  // NATJOIN_RENDSZER_ATMENETI_FAJL_H_

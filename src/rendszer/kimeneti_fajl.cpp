@@ -10,10 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/folyamat.h"
 #include "rendszer/leiro_io.h"
+#include "rendszer/vegzetes.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -156,6 +158,84 @@ bool KonzolFajlja(int leiro) {
 
 #endif
 
+#ifndef _WIN32
+
+// Permission bits as `ls -l` shows them: "rw-r--r--".
+std::string JogSzoveg(int jogok) {
+    std::string szoveg = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i) {
+        if ((jogok & (0400 >> i)) == 0) szoveg[i] = '-';
+    }
+    return szoveg;
+}
+
+// Gives the new file `leiro` of the output `kimenetNev` what the file it
+// replaces had: with `tulajdonIs`, its owner and group, where the system
+// allows (root gives a file to anyone, others only to a group they belong
+// to), and its permission bits `jogok`. Where the group cannot be kept, the
+// new group gets no more access than others had, so that nobody gains any.
+// Says on standard error what cannot be kept.
+void RegitMegtart(int leiro, const std::string& kimenetNev, const Allapot& regi, bool tulajdonIs,
+                  int jogok) {
+    Allapot uj;
+    if (fstat(leiro, &uj) != 0) {
+        const int kod = errno;
+        Figyelmeztet("cannot tell the owner and the permission bits of the new \"" + kimenetNev +
+                     "\": " + RendszerOka(kod));
+        return;
+    }
+    bool tulajdonos = true;
+    bool csoport = true;
+    if (tulajdonIs && (uj.st_uid != regi.st_uid || uj.st_gid != regi.st_gid) &&
+        fchown(leiro, regi.st_uid, regi.st_gid) != 0) {
+        tulajdonos = uj.st_uid == regi.st_uid;
+        csoport =
+            uj.st_gid == regi.st_gid || fchown(leiro, static_cast<uid_t>(-1), regi.st_gid) == 0;
+    }
+    if (!csoport) jogok = (jogok & ~070) | (jogok & 070 & ((jogok & 07) << 3));
+    if (!tulajdonos || !csoport) {
+        std::string lett, volt, miert;
+        if (!tulajdonos) {
+            lett = "user " + std::to_string(uj.st_uid);
+            volt = "user " + std::to_string(regi.st_uid);
+            miert = "only root can give a file to another user";
+        }
+        if (!csoport) {
+            const std::string es = tulajdonos ? "" : " and ";
+            lett += es + "group " + std::to_string(uj.st_gid);
+            volt += es + "group " + std::to_string(regi.st_gid);
+            miert += (tulajdonos ? "" : "; ") +
+                     std::string(
+                         "a file can be given only to a group its writer belongs to, so "
+                         "the group's access is cut to what others had");
+        }
+        Figyelmeztet("the new \"" + kimenetNev + "\" will belong to " + lett + ", not to " + volt +
+                     " as the file it replaces (" + miert + ")");
+    }
+    const int most = static_cast<int>(uj.st_mode & 0777);
+    if (most != jogok && fchmod(leiro, static_cast<mode_t>(jogok)) != 0) {
+        const int kod = errno;
+        Figyelmeztet("cannot give the new \"" + kimenetNev +
+                     "\" the permission bits of the file it replaces (" + JogSzoveg(jogok) +
+                     "): " + RendszerOka(kod) + "; it will have " + JogSzoveg(most));
+    }
+}
+
+#endif
+
+// Removes the temporary file `nev`; says so on standard error where it
+// cannot (and is still there).
+void Eltavolit(const char* nev) {
+    if (Torles(nev) == 0 || errno == ENOENT) return;
+    const int kod = errno;
+    try {
+        Figyelmeztet("cannot remove the temporary file \"" + std::string(nev) + "\": " +
+                     RendszerOka(kod) + "; it holds an unfinished output and may be deleted");
+    } catch (const std::bad_alloc&) {
+        // Called from a destructor too: the line is lost, the run goes on.
+    }
+}
+
 void Kozzetesz(const std::string& atmeneti) {
     char* regi = atmenetiNevTar;
     char* masolat = static_cast<char*>(std::malloc(atmeneti.size() + 1));
@@ -172,6 +252,11 @@ void Visszavon() { atmenetiNevJelzeshez = nullptr; }
 void AtmenetiFajltTorol() noexcept {
     char* nev = atmenetiNevJelzeshez;
     if (nev != nullptr) Torles(nev);
+}
+
+void AtmenetiFajltElvet() {
+    char* nev = atmenetiNevJelzeshez;
+    if (nev != nullptr) Eltavolit(nev);
 }
 
 bool KimenetHelyenVan() noexcept { return kimenetHelyen.load(); }
@@ -259,7 +344,8 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
 #endif
     Allapot adat;
     int jogok = 0666;
-    bool regiFajl = false;  // a file is replaced: its bits are kept, 0666 too
+    bool regiFajl = false;    // a file is replaced: its bits are kept, 0666 too
+    bool tulajdonIs = false;  // and its owner and group: the name is the file itself, no link
     if (Lekerdez(nev, adat) == 0) {
         if (Mappa(adat)) {
             hibakod = EISDIR;
@@ -280,6 +366,10 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
         }
         jogok = static_cast<int>(adat.st_mode & 0777);
         regiFajl = true;
+#ifndef _WIN32
+        Allapot nevAdat;
+        tulajdonIs = lstat(nev.c_str(), &nevAdat) == 0 && S_ISREG(nevAdat.st_mode);
+#endif
     }
     if (rendszerben) {
         hibakod = ENOENT;
@@ -288,23 +378,37 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     // Room for the suffix within the usual 255-byte limit of one name.
     if (alap.size() > 200) alap.resize(200);
     const std::string elotag = mappa + alap + ".natjoin-tmp-" + std::to_string(Folyamat()) + "-";
+    int letrehozasHiba = 0;
     for (int probalkozas = 0; probalkozas < 1000; ++probalkozas) {
         atmeneti = elotag + std::to_string(probalkozas);
-        leiro = UjFajl(atmeneti, jogok);
-        if (leiro >= 0) break;
-        if (errno != EEXIST) break;
+#ifndef _WIN32
+        // The file and the name the signal handler removes come into being
+        // together: a signal meanwhile waits until the name is published.
+        // (Published before, it could name a file of another run that the
+        // creation found there.)
+        MegszakitasVisszatartva visszatartva;
+#endif
+        // A file replaced is made for its owner alone until RegitMegtart
+        // has given it its group and bits.
+        leiro = UjFajl(atmeneti, regiFajl ? jogok & 0700 : jogok);
+        if (leiro >= 0) {
+            Kozzetesz(atmeneti);
+            break;
+        }
+        letrehozasHiba = errno;
+        if (letrehozasHiba != EEXIST) break;
     }
     if (leiro < 0) {
-        hibakod = errno;
+        hibakod = letrehozasHiba;
         atmeneti.clear();
         return false;
     }
-    Kozzetesz(atmeneti);
 #ifndef _WIN32
     // The umask applied at creation; the replaced file's bits are kept as they were.
-    if (regiFajl) fchmod(leiro, static_cast<mode_t>(jogok));
+    if (regiFajl) RegitMegtart(leiro, nev, adat, tulajdonIs, jogok);
 #else
-    (void)regiFajl;        // Windows files have no such bits
+    (void)regiFajl;  // Windows files have no such bits, nor owners
+    (void)tulajdonIs;
 #endif
     return true;
 }
@@ -405,7 +509,7 @@ void KimenetiFajl::Elvet() {
     if (leiro >= 0) Lezaras(leiro);
     leiro = -1;
     if (!atmeneti.empty()) {
-        Torles(atmeneti.c_str());
+        Eltavolit(atmeneti.c_str());
         Visszavon();
         atmeneti.clear();
     }

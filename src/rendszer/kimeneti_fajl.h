@@ -14,7 +14,9 @@
 // regular file, a symbolic link or nothing yet, the bytes go into a new
 // temporary file beside it ("NAME.natjoin-tmp-PID-N"), which Lezar renames
 // over the name: a link is replaced as a name, its target never written. The
-// new file keeps the permission bits of the file it replaces. Where the name
+// new file keeps the permission bits of the file it replaces, and where that
+// is the name itself (no link), its owner and group as far as the system
+// allows; a line on standard error says what it cannot keep. Where the name
 // is something else that exists (a device, a FIFO, a terminal), the bytes are
 // written into it directly.
 //
@@ -25,9 +27,11 @@
 // does not cannot be created.
 //
 // Until Lezar succeeds, destroying the object, a fatal ending (Vegzetes) and
-// SIGINT, SIGTERM or SIGHUP remove the temporary file, so an existing output
-// stays exactly as it was. The rename and KimenetHelyenVan turning true
-// happen as one step for those signals. At most one exists at a time.
+// every signal that ends the process (see FolyamatotElokeszit) remove the
+// temporary file, from the moment it exists, so an existing output stays
+// exactly as it was. The rename and KimenetHelyenVan turning true happen as
+// one step for the signals from outside (MegszakitoJelzesek). At most one
+// exists at a time.
 class KimenetiFajl {
   public:
     KimenetiFajl() = default;
@@ -104,6 +108,9 @@ class KimenetiFajl {
 // Removes the temporary file of the output being written, if any. Safe to
 // call from a signal handler.
 void AtmenetiFajltTorol() noexcept;
+// The same, saying on standard error where the file cannot be removed. Not
+// for a signal handler.
+void AtmenetiFajltElvet();
 
 // Whether the output is complete in its place (Lezar succeeded): from then
 // on the run has done what it was for. Safe to call from a signal handler.

@@ -1,5 +1,6 @@
 #include "rendszer/memoria.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 
@@ -13,9 +14,11 @@
 namespace {
 
 std::uint64_t beallitottKeret = 0;
+std::atomic<bool> keretMegosztva{false};
 
 constexpr std::uint64_t NINCS_KORLAT = ~std::uint64_t(0);
 
+#ifdef __linux__
 // A limit read from a cgroup file: a number of bytes, or "max" (none).
 std::uint64_t KorlatotOlvas(const std::string& fajl) {
     std::ifstream be(fajl);
@@ -29,6 +32,7 @@ std::uint64_t KorlatotOlvas(const std::string& fajl) {
     }
     return bajt;
 }
+#endif
 
 // The lowest memory limit of the cgroups the process runs in (its own and
 // those above it), cgroup v1 or v2; NINCS_KORLAT where there is none.
@@ -68,6 +72,12 @@ std::uint64_t CsoportKorlat() {
 #endif
 }
 
+// What the memory cgroup the process runs in allows, read once.
+std::uint64_t CsoportKorlatja() {
+    static const std::uint64_t korlat = CsoportKorlat();
+    return korlat;
+}
+
 std::uint64_t GepKerete() {
     std::uint64_t fizikai = 0;
 #ifdef _WIN32
@@ -80,27 +90,69 @@ std::uint64_t GepKerete() {
     if (lapok > 0 && lapMeret > 0) fizikai = static_cast<std::uint64_t>(lapok) * lapMeret;
 #endif
     if (fizikai == 0) fizikai = std::uint64_t(1) << 32;
-    const std::uint64_t csoport = CsoportKorlat();
-    if (csoport < fizikai) fizikai = csoport;
     return fizikai / 2;
+}
+
+// The process's address-space limit (ulimit -v); NINCS_KORLAT where there is none.
+std::uint64_t CimterKorlat() {
+#ifndef _WIN32
+    struct rlimit korlat;
+    if (getrlimit(RLIMIT_AS, &korlat) == 0 && korlat.rlim_cur != RLIM_INFINITY) {
+        return korlat.rlim_cur;
+    }
+#endif
+    return NINCS_KORLAT;
+}
+
+// `keret` within half of each limit of the process; `vagas` (where given)
+// learns the limit that cut it, if one did.
+std::uint64_t KorlatokKozt(std::uint64_t keret, KeretVagas* vagas) {
+    const std::uint64_t csoport = CsoportKorlatja();
+    const std::uint64_t cimter = CimterKorlat();
+    std::uint64_t korlat = csoport;
+    const char* mi = "the memory cgroup's limit";
+    if (cimter < korlat) {
+        korlat = cimter;
+        mi = "the address-space limit (ulimit -v)";
+    }
+    if (korlat != NINCS_KORLAT && korlat / 2 < keret) {
+        keret = korlat / 2;
+        if (vagas != nullptr) {
+            vagas->korlat = korlat;
+            vagas->mi = mi;
+        }
+    }
+    const std::uint64_t tarthato = SIZE_MAX / 2;  // what the address space holds
+    return keret < tarthato ? keret : tarthato;
 }
 
 }  // namespace
 
 void MemoriaKeretetBeallit(std::uint64_t bajt) { beallitottKeret = bajt; }
 
-std::uint64_t MemoriaKeret() {
+std::uint64_t TeljesMemoriaKeret() {
     static const std::uint64_t gepKerete = GepKerete();
-    std::uint64_t keret = beallitottKeret != 0 ? beallitottKeret : gepKerete;
-#ifndef _WIN32
-    struct rlimit korlat;
-    if (getrlimit(RLIMIT_AS, &korlat) == 0 && korlat.rlim_cur != RLIM_INFINITY &&
-        korlat.rlim_cur / 2 < keret) {
-        keret = korlat.rlim_cur / 2;
-    }
-#endif
-    const std::uint64_t cimter = SIZE_MAX / 2;
-    return keret < cimter ? keret : cimter;
+    return KorlatokKozt(beallitottKeret != 0 ? beallitottKeret : gepKerete, nullptr);
+}
+
+std::uint64_t MemoriaKeret() {
+    const std::uint64_t keret = TeljesMemoriaKeret();
+    return keretMegosztva ? keret - keret / 2 : keret;
+}
+
+void KeretetMegoszt(bool megosztva) { keretMegosztva = megosztva; }
+
+bool KeretMegosztva() { return keretMegosztva; }
+
+std::uint64_t AtmenetiMemoriaResz() { return keretMegosztva ? TeljesMemoriaKeret() / 2 : 0; }
+
+bool KeretVagva(KeretVagas& vagas) {
+    if (beallitottKeret == 0) return false;
+    vagas = KeretVagas();
+    KorlatokKozt(beallitottKeret, &vagas);
+    if (vagas.mi == nullptr) return false;
+    vagas.kert = beallitottKeret;
+    return true;
 }
 
 bool MeretetOlvas(const std::string& szoveg, std::uint64_t& bajt) {

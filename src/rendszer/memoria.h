@@ -8,10 +8,34 @@
 // How many bytes the run's working data may take in memory: what does not
 // fit goes to temporary files instead of driving the machine into swapping
 // or the OOM killer. The size NATJOIN_MEMORY gives when it is set (see
-// MemoriaValtozotOlvas); otherwise half the machine's memory, within the
-// limit of the memory cgroup the process runs in, the process's
-// address-space limit and what the address space can hold.
+// MemoriaValtozotOlvas), otherwise half the machine's memory; either way at
+// most half the limit of the memory cgroup the process runs in, half the
+// process's address-space limit and half what the address space can hold.
 std::uint64_t MemoriaKeret();
+
+// Where NATJOIN_MEMORY asks for more than a limit of the process allows
+// (MemoriaKeret gives less): true, with what was asked for, the limit and
+// what it is ("the memory cgroup's limit", "the address-space limit (ulimit
+// -v)"). What a 32-bit address space holds is no limit of this kind.
+struct KeretVagas {
+    std::uint64_t kert = 0;
+    std::uint64_t korlat = 0;
+    const char* mi = nullptr;
+};
+bool KeretVagva(KeretVagas& vagas);
+
+// The budget shared with temporary files held in memory (a tmpfs, see
+// AtmenetiMappaBeallit), or no longer: MemoriaKeret gives half of it for
+// what the run holds itself, AtmenetiMemoriaResz the other half for what
+// those files hold at once. Set as the run begins, before its share is made.
+void KeretetMegoszt(bool megosztva);
+// Whether the budget is shared so.
+bool KeretMegosztva();
+// What temporary files held in memory may hold at once (0 where the budget
+// is not shared).
+std::uint64_t AtmenetiMemoriaResz();
+// The whole budget, shared or not: what the messages name.
+std::uint64_t TeljesMemoriaKeret();
 
 // Replaces the budget (0 restores the one above); tests and the fuzzer use a
 // small one.

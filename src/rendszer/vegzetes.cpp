@@ -73,7 +73,7 @@ void SegedSzalLesz() { segedSzal = true; }
 void Vegzetes(const std::string& uzenet, const std::string& reszlet) {
     if (segedSzal) throw SzalVegzetes{uzenet, reszlet};
     HatterIrastLeallit();
-    AtmenetiFajltTorol();
+    AtmenetiFajltElvet();
     HaladastTorol();
     std::cout << uzenet;
     KonzolSorNyitva();

@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "table/nyelvtan.h"
+
 // Whether a header line written from type texts, `name(a1 t1, a2 t2, ...)`,
-// reads back as the same types. A header's parentheses nest (table/nyelvtan.h):
-// every "(" and ")" of a type text but its first character moves the depth,
-// the ")" that brings it to 0 closes the header. So the types read back iff
+// reads back as the same types. A header's parentheses nest (TipusMelysege,
+// table/nyelvtan.h): every "(" and ")" of a type text but its first character
+// moves the depth, the ")" that brings it to 0 closes the header. So the types read back iff
 // the depth, 1 at the "(", never comes down to 0 inside a type, is 1 again
 // after the last one, and the last type is not empty (the closing ")" would
 // be read as its first character). Attribute names hold no space and play no
@@ -16,13 +18,10 @@ class FejlecMelyseg {
   public:
     // Adds a type text at the end.
     void Tipus(const std::string& tipus) {
-        int futo = valtozas;
-        for (std::size_t i = 1; i < tipus.size(); ++i) {
-            if (tipus[i] == '(') ++futo;
-            if (tipus[i] == ')') --futo;
-            if (futo < legkisebb) legkisebb = futo;
-        }
-        valtozas = futo;
+        int legkisebbBenne;
+        const int utana = valtozas + TipusMelysege(tipus, &legkisebbBenne);
+        if (valtozas + legkisebbBenne < legkisebb) legkisebb = valtozas + legkisebbBenne;
+        valtozas = utana;
         utolsoUres = tipus.empty();
         vanTipus = true;
     }

@@ -97,6 +97,25 @@ const char* FutamVege(const char* p, const char* vege) {
     return p;
 }
 
+// How one character of a type text moves the header's depth: a "(" one
+// level in, a ")" one out. The type text's first character never moves it
+// (TablaSzoveg takes it before it counts).
+constexpr int MelysegLepes(char c) { return c == '(' ? 1 : c == ')' ? -1 : 0; }
+
+// How the type text `tipus` moves the header's depth, by the rule above:
+// the depth after it, from 0 before it. `legkisebb`, where given, gets the
+// lowest depth reached along it (0 at most).
+inline int TipusMelysege(const std::string& tipus, int* legkisebb = nullptr) {
+    int melyseg = 0;
+    int legalul = 0;
+    for (std::size_t i = 1; i < tipus.size(); ++i) {
+        melyseg += MelysegLepes(tipus[i]);
+        if (melyseg < legalul) legalul = melyseg;
+    }
+    if (legkisebb != nullptr) *legkisebb = legalul;
+    return melyseg;
+}
+
 // The lines of one block (see the top of the file).
 class BlokkSorai {
   public:
@@ -261,15 +280,14 @@ void TablaSzoveg<Cel>::Karakter(char c) {
                 UjOszlop();
                 return;
             }
-            // The type text's first character never changes the depth.
+            // The type text's first character never changes the depth (MelysegLepes).
             tipus += c;
             allapot = Allapot::TIPUS;
             return;
         case Allapot::TIPUS:
             // A type text ends at a comma, even inside parentheses, or at the
             // ")" that brings the depth to 0, which closes the header.
-            if (c == '(') ++melyseg;
-            if (c == ')') --melyseg;
+            melyseg += MelysegLepes(c);
             if (melyseg == 0) {
                 OszlopVege();
                 cel.FejlecVege();

@@ -25,7 +25,8 @@
 #   skip_if          a bash condition ($NATJOIN set); the case is skipped when it holds
 #   slow             marks a case too big to run under E2E_WRAPPER
 #   unwrapped        marks a case that cannot run under E2E_WRAPPER (valgrind
-#                    needs the descriptors such a case closes)
+#                    needs the descriptors such a case closes, and delivers
+#                    no SIGSTKFLT)
 # A setup may also write the expected results itself (for inputs too big to
 # keep): expected_output.txt in the scratch folder stands for expected.output,
 # and the console must then show it followed by "\n--lefutott--".

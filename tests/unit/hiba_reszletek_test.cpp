@@ -166,6 +166,37 @@ TEST(HibaReszletekTest, NamesTheLikelyCulprit) {
     for (const Eset& eset : esetek) EXPECT_EQ(Reszlet(eset.bemenet), eset.vart) << eset.mi;
 }
 
+// A header cut short at a comma inside a type's parentheses blames the type
+// that left its "(" open, counted as the header is read: a type's first
+// character never changes the depth, whatever it is.
+TEST(HibaReszletekTest, AHeaderCutAtACommaBlamesTheTypeThatLeftItsParenthesisOpen) {
+    struct Eset {
+        const char* fejlec;
+        const char* attrib;  // the column the detail must blame,
+        const char* tipus;   // its type as read,
+        const char* alap;    // and what the detail offers instead ("": nothing)
+    };
+    const Eset esetek[] = {
+        {"T(a char(5, b int)", "a", "char(5", "char"},
+        {"T(a (x, b char(5, c int)", "b", "char(5", "char"},
+        {"T(a (, b int(2, c int)", "b", "int(2", "int"},
+        {"T(a )x, b char(2, c int)", "b", "char(2", "char"},
+        {"T(a ((x, b int)", "a", "((x", ""},
+        {"T(a int, b x(y(z), c int)", "b", "x(y(z)", "x"},
+    };
+    for (const Eset& eset : esetek) {
+        const std::string alap = *eset.alap == '\0'
+                                     ? std::string()
+                                     : std::string(" (for example \"") + eset.alap + "\")";
+        EXPECT_EQ(Reszlet(std::string("join(T, U)\n\n") + eset.fejlec + "\n1, 2\n\nU(k int)\n1\n"),
+                  std::string("natjoin: table \"T\": its header on line 3 is not closed by its "
+                              "\")\": a type cannot hold a comma, so the type of \"") +
+                      eset.attrib + "\" ends at the comma after \"" + eset.tipus +
+                      "\", leaving a \"(\" open; write the type without a comma" + alap + "\n")
+            << eset.fejlec;
+    }
+}
+
 // A join-line name that matches no table: where the input shows the mistake
 // behind it, the detail says that instead of listing the tables.
 TEST(HibaReszletekTest, AMissingNameSaysWhy) {
