@@ -9,6 +9,7 @@
 #include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemeneti_fajl.h"
+#include "rendszer/elolvaso.h"
 #include "rendszer/keret.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/memoria.h"
@@ -16,9 +17,10 @@
 
 namespace {
 
-// The input read piece by piece while its copy goes where `bajtok` says.
+// The input read piece by piece (read ahead) while its copy goes where
+// `bajtok` says.
 struct MasoltBemenet {
-    BemenetiFajl* fajl;
+    Elolvaso* olvaso;
     const BemenetBajtjai* bajtok;
     const Keret* keret;
 };
@@ -31,11 +33,10 @@ struct MasoltBemenet {
 // at once.
 bool MasolvaOlvas(void* forras, const char** eleje, std::size_t* hossz) {
     MasoltBemenet& bemenet = *static_cast<MasoltBemenet*>(forras);
-    const bool van = BemenetiFajl::Darab(bemenet.fajl, eleje, hossz);
-    if (bemenet.bajtok->SajatHibas()) {
-        AtmenetiHiba(bemenet.bajtok->Sajat()->Hibakod(), false, *bemenet.keret);
-    }
-    if (van && bemenet.fajl->IsmertVegenTul()) KimenetIrasiHiba(*bemenet.bajtok->Masolat());
+    const bool van = Elolvaso::Darab(bemenet.olvaso, eleje, hossz);
+    const Elolvaso::Allapot& allapot = bemenet.olvaso->Utolso();
+    if (allapot.sajatHibas) AtmenetiHiba(allapot.sajatHibakod, false, *bemenet.keret);
+    if (van && allapot.ismertVegenTul) KimenetIrasiHiba(*bemenet.bajtok->Masolat());
     return van;
 }
 
@@ -63,9 +64,14 @@ Relacio::~Relacio() = default;
 
 void Relacio::Betolt(BemenetiFajl& fajl) {
     fajl.MasolatotBeallit(&bemenet);
-    MasoltBemenet forras{&fajl, &bemenet, &keret};
+    // The input is read ahead while its pieces are parsed; what the file and
+    // its copy were is seen through the pieces, and the file itself only once
+    // the reading is done.
+    Elolvaso olvaso(fajl, bemenet);
+    MasoltBemenet forras{&olvaso, &bemenet, &keret};
     Betolto betolto(&MasolvaOlvas, &forras);
     if (!betolto.FejlecetOlvas(joinTablak)) {
+        olvaso.Befejez();
         if (fajl.Hibas()) {
             Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot read the input file \"" + fajl.Nev() +
                                               "\": " + RendszerOka(fajl.Hibakod()));
@@ -79,18 +85,21 @@ void Relacio::Betolt(BemenetiFajl& fajl) {
     // read for its own errors alone, and holds nothing.
     const std::uint64_t tablakKerete = keret.Tablak();
     std::uint64_t foglalt = 0;
-    auto lustaLehet = [](void* bajtok) { return static_cast<BemenetBajtjai*>(bajtok)->Fajlban(); };
+    auto lustaLehet = [](void* elolvaso) {
+        return static_cast<Elolvaso*>(elolvaso)->Utolso().fajlban;
+    };
     while (true) {
         Tabla tabla;
         const std::uint64_t szabad =
-            tablakKerete > foglalt && bemenet.Megvan() ? tablakKerete - foglalt : 0;
-        TablaEpito epito(tabla, szabad, lustaLehet, &bemenet);
+            tablakKerete > foglalt && olvaso.Utolso().megvan ? tablakKerete - foglalt : 0;
+        TablaEpito epito(tabla, szabad, lustaLehet, &olvaso);
         if (!betolto.KovetkezoTabla(epito)) break;
         if (tabla.Lusta()) tabla.BlokkHelyetBeallit(betolto.BlokkHelye());
         foglalt += tabla.Koltseg();
         tablak.Betesz(std::move(tabla));
         ++tablakSzama;
     }
+    olvaso.Befejez();
     if (fajl.Hibas()) {
         Vegzetes(FAJL_MEGNYITAS_HIBA, "cannot read the input file \"" + fajl.Nev() +
                                           "\": " + RendszerOka(fajl.Hibakod()));

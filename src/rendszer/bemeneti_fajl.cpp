@@ -154,24 +154,30 @@ bool BemenetiFajl::Darab(void* forras, const char** eleje, std::size_t* hossz) {
     BemenetiFajl& fajl = *static_cast<BemenetiFajl*>(forras);
     if (fajl.leiro < 0) return false;
     if (!fajl.puffer) fajl.puffer.reset(new char[DARAB_MERET]);
+    if (!fajl.Olvas(fajl.puffer.get(), DARAB_MERET, hossz)) return false;
+    *eleje = fajl.puffer.get();
+    Haladas("reading the input", fajl.olvasott, fajl.meret - 1, "bytes");
+    return true;
+}
+
+bool BemenetiFajl::Olvas(char* cel, std::size_t meret, std::size_t* hossz) {
+    if (leiro < 0) return false;
     while (true) {
-        auto kapott = RendszerOlvas(fajl.leiro, fajl.puffer.get(), DARAB_MERET);
+        auto kapott = RendszerOlvas(leiro, cel, meret);
         if (kapott < 0 && errno == EINTR) continue;
         if (kapott <= 0) {
             if (kapott < 0) {
-                fajl.hibakod = errno;
-                fajl.olvasasiHiba = true;
+                hibakod = errno;
+                olvasasiHiba = true;
             }
-            fajl.szovegMod.Vege(fajl.Masolo());
-            fajl.Lezar();
+            szovegMod.Vege(Masolo());
+            Lezar();
             return false;
         }
-        *eleje = fajl.puffer.get();
         *hossz = static_cast<std::size_t>(kapott);
-        fajl.olvasott += *hossz;
-        if (fajl.meret == 0) fajl.meret = RendesMeret(fajl.leiro) + 1;
-        Haladas("reading the input", fajl.olvasott, fajl.meret - 1, "bytes");
-        fajl.szovegMod.Darab(*eleje, *hossz, fajl.Masolo());
+        olvasott += *hossz;
+        if (this->meret == 0) this->meret = RendesMeret(leiro) + 1;
+        szovegMod.Darab(cel, *hossz, Masolo());
         return true;
     }
 }

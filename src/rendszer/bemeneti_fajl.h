@@ -48,6 +48,13 @@ class BemenetiFajl {
     // next call. Fits DarabForras.
     // REQUIRES: Megnyit succeeded.
     static bool Darab(void* fajl, const char** eleje, std::size_t* hossz);
+    // The same into `cel` (at most `meret` bytes; `*hossz` gets how many),
+    // without telling the progress line.
+    bool Olvas(char* cel, std::size_t meret, std::size_t* hossz);
+    // How many bytes were read so far, and the size of a regular file (0 for
+    // anything else, or before the first read).
+    unsigned long long Olvasott() const { return olvasott; }
+    unsigned long long Meret() const { return meret > 0 ? meret - 1 : 0; }
     void MasolatotBeallit(BemenetBajtjai* cel) { masolat = cel; }
     bool Hibas() const { return olvasasiHiba; }
     // True once the copy failed and the input has since given bytes past

@@ -63,6 +63,12 @@ class KimenetiFajl {
     // May run on one other thread while the opening thread reads back.
     bool Ir(const char* adat, std::size_t hossz);
     bool Hibas() const { return hibas.load(); }
+    // On the thread that opened the file, once a write failed (on another
+    // thread, which only emptied it): closes and removes it now.
+    // REQUIRES: nothing reads the file back meanwhile.
+    void HibasatElvet() {
+        if (hibas.load() && !kozvetlen) Elvet();
+    }
     // Reads back up to `hossz` bytes of what was written, from byte `honnan`
     // of the file: how many, 0 at the end, -1 on an error (also once a write
     // failed). Not on Windows, where the file is in text mode.
