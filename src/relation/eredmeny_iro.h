@@ -135,6 +135,7 @@ class IroNyelo {
     }
     bool Teli(const Darab& d) const { return d.szoveg.Hossz() >= DARAB; }
     // A row of DARAB bytes or more is written from where its cells lie.
+    static constexpr bool KOZVETLEN = true;
     template <typename ACellak, typename BCellak>
     bool Nagy(const ACellak& a, const BCellak& b) const {
         std::size_t hossz = 0;

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "rendszer/cgroup.h"
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -18,7 +20,6 @@ std::atomic<bool> keretMegosztva{false};
 
 constexpr std::uint64_t NINCS_KORLAT = ~std::uint64_t(0);
 
-#ifdef __linux__
 // A limit read from a cgroup file: a number of bytes, or "max" (none).
 std::uint64_t KorlatotOlvas(const std::string& fajl) {
     std::ifstream be(fajl);
@@ -32,47 +33,19 @@ std::uint64_t KorlatotOlvas(const std::string& fajl) {
     }
     return bajt;
 }
-#endif
 
 // The lowest memory limit of the cgroups the process runs in (its own and
 // those above it), cgroup v1 or v2; NINCS_KORLAT where there is none.
 std::uint64_t CsoportKorlat() {
-#ifdef __linux__
-    std::ifstream be("/proc/self/cgroup");
-    std::string sor;
     std::uint64_t korlat = NINCS_KORLAT;
-    while (std::getline(be, sor)) {
-        const std::size_t elso = sor.find(':');
-        const std::size_t masodik = elso == std::string::npos ? elso : sor.find(':', elso + 1);
-        if (masodik == std::string::npos) continue;
-        const std::string vezerlok = sor.substr(elso + 1, masodik - elso - 1);
-        std::string ut = sor.substr(masodik + 1);
-        std::string gyoker, fajl;
-        if (vezerlok == "memory" || vezerlok.find("memory,") == 0 ||
-            vezerlok.find(",memory") != std::string::npos) {
-            gyoker = "/sys/fs/cgroup/memory";
-            fajl = "/memory.limit_in_bytes";
-        } else if (sor.compare(0, 2, "0:") == 0 && vezerlok.empty()) {
-            gyoker = "/sys/fs/cgroup";
-            fajl = "/memory.max";
-        } else {
-            continue;
-        }
-        while (true) {
-            const std::uint64_t itt = KorlatotOlvas(gyoker + (ut == "/" ? "" : ut) + fajl);
-            if (itt < korlat) korlat = itt;
-            const std::size_t per = ut.rfind('/');
-            if (per == std::string::npos || ut == "/") break;
-            ut = per == 0 ? "/" : ut.substr(0, per);
-        }
-    }
+    CsoportokonAt("memory", [&](const std::string& mappa, bool v2) {
+        const std::uint64_t itt =
+            KorlatotOlvas(mappa + (v2 ? "/memory.max" : "/memory.limit_in_bytes"));
+        if (itt < korlat) korlat = itt;
+    });
     return korlat;
-#else
-    return NINCS_KORLAT;
-#endif
 }
 
-// What the memory cgroup the process runs in allows, read once.
 std::uint64_t CsoportKorlatja() {
     static const std::uint64_t korlat = CsoportKorlat();
     return korlat;

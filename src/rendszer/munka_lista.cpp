@@ -17,9 +17,8 @@
 
 namespace {
 
-thread_local bool egysegben = false;  // this thread is one of a phase's own
-
 #ifndef _WIN32
+thread_local bool egysegben = false;  // this thread is one of a phase's own
 
 // The phase the threads share.
 struct Szakasz {

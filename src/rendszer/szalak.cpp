@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "rendszer/cgroup.h"
+
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -15,58 +17,37 @@ namespace {
 int beallitott = 0;  // NATJOIN_THREADS or a test's count; 0: the machine's
 
 // The CPU limit of the cgroups the process runs in, rounded up to whole
-// processors; 0 where there is none. cgroup v2's cpu.max ("QUOTA PERIOD" or
+// processors; 0 where there is none: cgroup v2's cpu.max ("QUOTA PERIOD" or
 // "max PERIOD"), v1's cpu.cfs_quota_us and cpu.cfs_period_us, the lowest of
 // the process's own cgroup and those above it.
+#ifndef _WIN32
 int CsoportProcesszorai() {
-#ifdef __linux__
+    int legkisebb = 0;
     auto hanyad = [](long long kvota, long long idoszak) {
         if (kvota <= 0 || idoszak <= 0) return 0;
         const long long egesz = (kvota + idoszak - 1) / idoszak;
         return egesz > LEGTOBB_SZAL ? LEGTOBB_SZAL : static_cast<int>(egesz);
     };
-    std::ifstream be("/proc/self/cgroup");
-    std::string sor;
-    int legkisebb = 0;
-    auto vesz = [&legkisebb](int itt) {
-        if (itt > 0 && (legkisebb == 0 || itt < legkisebb)) legkisebb = itt;
-    };
-    while (std::getline(be, sor)) {
-        const std::size_t elso = sor.find(':');
-        const std::size_t masodik = elso == std::string::npos ? elso : sor.find(':', elso + 1);
-        if (masodik == std::string::npos) continue;
-        const std::string vezerlok = sor.substr(elso + 1, masodik - elso - 1);
-        std::string ut = sor.substr(masodik + 1);
-        const bool v2 = sor.compare(0, 2, "0:") == 0 && vezerlok.empty();
-        const bool v1 = vezerlok == "cpu" || vezerlok.find("cpu,") == 0 ||
-                        vezerlok.find(",cpu") != std::string::npos;
-        if (!v1 && !v2) continue;
-        while (true) {
-            const std::string mappa =
-                (v2 ? "/sys/fs/cgroup" : "/sys/fs/cgroup/cpu") + (ut == "/" ? std::string() : ut);
-            if (v2) {
-                std::ifstream f(mappa + "/cpu.max");
-                std::string kvota;
-                long long idoszak = 0;
-                if (f >> kvota >> idoszak && kvota != "max") {
-                    vesz(hanyad(std::atoll(kvota.c_str()), idoszak));
-                }
-            } else {
-                std::ifstream k(mappa + "/cpu.cfs_quota_us");
-                std::ifstream i(mappa + "/cpu.cfs_period_us");
-                long long kvota = 0, idoszak = 0;
-                if (k >> kvota && i >> idoszak) vesz(hanyad(kvota, idoszak));
+    CsoportokonAt("cpu", [&](const std::string& mappa, bool v2) {
+        int itt = 0;
+        if (v2) {
+            std::ifstream f(mappa + "/cpu.max");
+            std::string kvota;
+            long long idoszak = 0;
+            if (f >> kvota >> idoszak && kvota != "max") {
+                itt = hanyad(std::atoll(kvota.c_str()), idoszak);
             }
-            const std::size_t per = ut.rfind('/');
-            if (per == std::string::npos || ut == "/") break;
-            ut = per == 0 ? "/" : ut.substr(0, per);
+        } else {
+            std::ifstream k(mappa + "/cpu.cfs_quota_us");
+            std::ifstream i(mappa + "/cpu.cfs_period_us");
+            long long kvota = 0, idoszak = 0;
+            if (k >> kvota && i >> idoszak) itt = hanyad(kvota, idoszak);
         }
-    }
+        if (itt > 0 && (legkisebb == 0 || itt < legkisebb)) legkisebb = itt;
+    });
     return legkisebb;
-#else
-    return 0;
-#endif
 }
+#endif
 
 int GepSzalai() {
 #ifdef _WIN32

@@ -149,17 +149,19 @@ class JoinKiado {
 
     template <typename ACellak, typename BCellak>
     void Sor(int sorA, const ACellak& cellakA, const BCellak& cellakB, int sorB) {
-        if (nyelo.Nagy(cellakA, cellakB)) {
-            // A row too long to gather: once the piece before it is handed
-            // on, it goes out at once, from where its cells lie.
-            Atad();
-            if (leallt) return;
-            hiba = nyelo.Kozvetlen(darab, sorA, cellakA, cellakB, sorB);
-            if (hiba) {
-                leallt = true;
-                sorrend.Megallit();
+        if constexpr (Nyelo::KOZVETLEN) {
+            if (nyelo.Nagy(cellakA, cellakB)) {
+                // A row too long to gather: once the piece before it is
+                // handed on, it goes out at once, from where its cells lie.
+                Atad();
+                if (leallt) return;
+                hiba = nyelo.Kozvetlen(darab, sorA, cellakA, cellakB, sorB);
+                if (hiba) {
+                    leallt = true;
+                    sorrend.Megallit();
+                }
+                return;
             }
-            return;
         }
         nyelo.Sor(darab, sorA, cellakA, cellakB, sorB);
         if (nyelo.Teli(darab)) Atad();

@@ -27,11 +27,11 @@
 //   Teli(darab)                true when the piece is worth handing on now;
 //   Atad(darab)                hands the piece on, in the units' order, and
 //                              empties it; what went wrong;
+//   KOZVETLEN                  whether a row may be handed on at once, by
 //   Nagy(a, b), Kozvetlen(darab, sorA, a, b, sorB)
-//                              whether a row is too long to gather in a
-//                              piece, and how such a row is handed on at
-//                              once, in its turn (the piece before it handed
-//                              on already).
+//                              where a row is too long to gather in a piece
+//                              (these two only where KOZVETLEN), in its turn,
+//                              the piece before it handed on already.
 // Pieces are filled at once by several threads, each its own; Atad is
 // called by one thread at a time.
 
@@ -78,14 +78,7 @@ class TaroloNyelo {
     bool Teli(const Darab& d) const { return d.cellak.Hossz() + d.parok.Hossz() >= (1 << 20); }
     MenetHiba Atad(Darab& d);
     // Every row is gathered: a stored result holds its cells anyway.
-    template <typename ACellak, typename BCellak>
-    bool Nagy(const ACellak&, const BCellak&) const {
-        return false;
-    }
-    template <typename ACellak, typename BCellak>
-    MenetHiba Kozvetlen(Darab&, int, const ACellak&, const BCellak&, int) {
-        return MenetHiba{};
-    }
+    static constexpr bool KOZVETLEN = false;
 
     // Builds the result into `eredmeny` (fresh from Tabla()), taking a's
     // names instead of copying them where `atadoA` is a (see
@@ -158,14 +151,7 @@ class SzovegNyelo {
         return MenetHiba{};
     }
     // Every row is gathered: the text holds its cells anyway.
-    template <typename ACellak, typename BCellak>
-    bool Nagy(const ACellak&, const BCellak&) const {
-        return false;
-    }
-    template <typename ACellak, typename BCellak>
-    MenetHiba Kozvetlen(Darab&, int, const ACellak&, const BCellak&, int) {
-        return MenetHiba{};
-    }
+    static constexpr bool KOZVETLEN = false;
     // The whole text, closed by its bar.
     std::string Szoveg() { return szoveg + " |"; }
 
