@@ -89,10 +89,14 @@ class BSzovegek {
 // all of the row's partners, and B's comes from `bSzovegek` where it is given.
 class IroNyelo {
   public:
-    IroNyelo(KettosKimenet& kimenet, const MenetSema& sema, const BSzovegek* bSzovegek = nullptr)
+    // A unit's rows may take up to `gyujtes` bytes (at least DARAB) before
+    // it waits for its turn.
+    IroNyelo(KettosKimenet& kimenet, const MenetSema& sema, const BSzovegek* bSzovegek,
+             std::size_t gyujtes)
         : kimenet(kimenet),
           sema(sema),
           bSzovegek(bSzovegek),
+          gyujtes(gyujtes > DARAB ? gyujtes : DARAB),
           pufferek(new BajtTar[std::size_t(LEGTOBB_SZAL) + 1]) {}
 
     class Darab {
@@ -133,7 +137,8 @@ class IroNyelo {
         for (int k = 0; k < sema.Marado(); ++k) Cella(t, b.Cella(k));
         t.Hozzaad('\n');
     }
-    bool Teli(const Darab& d) const { return d.szoveg.Hossz() >= DARAB; }
+    std::size_t Meret(const Darab& d) const { return d.szoveg.Hossz(); }
+    std::size_t Gyujtes() const { return gyujtes; }
     // A row of DARAB bytes or more is written from where its cells lie.
     static constexpr bool KOZVETLEN = true;
     template <typename ACellak, typename BCellak>
@@ -180,6 +185,7 @@ class IroNyelo {
     KettosKimenet& kimenet;
     const MenetSema& sema;
     const BSzovegek* bSzovegek;
+    const std::size_t gyujtes;
     std::unique_ptr<BajtTar[]> pufferek;  // one per thread, reused unit after unit
 };
 

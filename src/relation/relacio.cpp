@@ -13,6 +13,7 @@
 #include "rendszer/keret.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/memoria.h"
+#include "rendszer/szalak.h"
 #include "rendszer/vegzetes.h"
 
 namespace {
@@ -141,7 +142,12 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
         if (fuggo->menet->BIsmetlodik()) {
             bSzovegek.reset(new BSzovegek(*fuggo->menet->EgyResz(), *fuggo->sema));
         }
-        IroNyelo nyelo(iro.Kimenet(), *fuggo->sema, bSzovegek.get());
+        // Each thread's rows gathered ahead of their turn take at most a
+        // thirty-second of the budget (16 MiB at the most).
+        const std::uint64_t gyujtes = keret.Osszes() / 32 / std::uint64_t(SzalakSzama());
+        IroNyelo nyelo(
+            iro.Kimenet(), *fuggo->sema, bSzovegek.get(),
+            std::size_t(gyujtes < (std::uint64_t(16) << 20) ? gyujtes : std::uint64_t(16) << 20));
         const MenetHiba hiba = fuggo->menet->Futtat(nyelo, "writing the output");
         if (hiba.fajta == MenetHiba::Fajta::KIMENET_IRAS) iro.IrasiHiba();
         if (hiba) MenetHibaja(hiba, fuggo->neve);

@@ -20,6 +20,13 @@ bool Sorrend::Var(std::size_t egyseg) {
     return sorra;
 }
 
+bool Sorrend::Sorra(std::size_t egyseg) {
+    pthread_mutex_lock(&zar);
+    const bool sorra = soron == egyseg && !megallt;
+    pthread_mutex_unlock(&zar);
+    return sorra;
+}
+
 void Sorrend::Kesz(std::size_t egyseg) {
     pthread_mutex_lock(&zar);
     if (soron == egyseg) soron = egyseg + 1;
@@ -40,6 +47,8 @@ Sorrend::Sorrend() = default;
 Sorrend::~Sorrend() = default;
 
 bool Sorrend::Var(std::size_t egyseg) { return soron == egyseg && !megallt; }
+
+bool Sorrend::Sorra(std::size_t egyseg) { return soron == egyseg && !megallt; }
 
 void Sorrend::Kesz(std::size_t egyseg) {
     if (soron == egyseg) soron = egyseg + 1;

@@ -23,6 +23,8 @@ class Sorrend {
     // Waits until it is unit `egyseg`'s turn. False when the phase was
     // stopped (Megallit) before that.
     bool Var(std::size_t egyseg);
+    // True iff it is unit `egyseg`'s turn now (and the phase goes on); no wait.
+    bool Sorra(std::size_t egyseg);
     // Unit `egyseg` is done: the next one's turn.
     void Kesz(std::size_t egyseg);
     // Stops the phase: every wait from now on returns false (a unit failed).

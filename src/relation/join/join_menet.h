@@ -164,7 +164,17 @@ class JoinKiado {
             }
         }
         nyelo.Sor(darab, sorA, cellakA, cellakB, sorB);
-        if (nyelo.Teli(darab)) Atad();
+        // A full piece is handed on where it is the unit's turn; before that
+        // the unit gathers on (up to what the sink lets it gather), so that
+        // the units after the one whose turn it is go on working meanwhile.
+        const std::size_t meret = nyelo.Meret(darab);
+        if (meret < kovetkezoNezes) return;
+        if (sorra || meret >= nyelo.Gyujtes() || sorrend.Sorra(egyseg)) {
+            Atad();
+            kovetkezoNezes = DARAB;
+        } else {
+            kovetkezoNezes = meret + DARAB;
+        }
     }
     // True once the unit is to stop: its sink failed, or another unit's did.
     bool Leallt() const { return leallt; }
@@ -191,10 +201,14 @@ class JoinKiado {
         }
     }
 
+    // What a piece gathers at least before it is handed on.
+    static constexpr std::size_t DARAB = std::size_t(1) << 20;
+
     Nyelo& nyelo;
     typename Nyelo::Darab darab;
     Sorrend& sorrend;
     const std::size_t egyseg;
+    std::size_t kovetkezoNezes = DARAB;  // the piece's size at which to look again
     bool sorra = false;
     bool leallt = false;
     MenetHiba hiba;

@@ -24,7 +24,9 @@
 //                              (Cella(o) for A's columns), B's kept cells `b`
 //                              (Cella(k)) and B's row number `sorB` (-1 where
 //                              B's rows are not held);
-//   Teli(darab)                true when the piece is worth handing on now;
+//   Meret(darab), Gyujtes()    the bytes a piece holds, and how many it may
+//                              hold before it is handed on whether or not
+//                              it is the unit's turn (then it waits for it);
 //   Atad(darab)                hands the piece on, in the units' order, and
 //                              empties it; what went wrong;
 //   KOZVETLEN                  whether a row may be handed on at once, by
@@ -75,7 +77,8 @@ class TaroloNyelo {
         for (int o = 0; o < sema.OszlopokA(); ++o) d.cellak.Felvesz(a.Cella(o));
         for (int k = 0; k < sema.Marado(); ++k) d.cellak.Felvesz(b.Cella(k));
     }
-    bool Teli(const Darab& d) const { return d.cellak.Hossz() + d.parok.Hossz() >= (1 << 20); }
+    std::size_t Meret(const Darab& d) const { return d.cellak.BeirtBajtok() + d.parok.Hossz(); }
+    std::size_t Gyujtes() const { return std::size_t(16) << 20; }
     MenetHiba Atad(Darab& d);
     // Every row is gathered: a stored result holds its cells anyway.
     static constexpr bool KOZVETLEN = false;
@@ -144,7 +147,8 @@ class SzovegNyelo {
         }
         d.szoveg += ' ';
     }
-    bool Teli(const Darab& d) const { return d.szoveg.size() >= (1 << 20); }
+    std::size_t Meret(const Darab& d) const { return d.szoveg.size(); }
+    std::size_t Gyujtes() const { return std::size_t(16) << 20; }
     MenetHiba Atad(Darab& d) {
         szoveg += d.szoveg;
         d.szoveg.clear();
