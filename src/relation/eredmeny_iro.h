@@ -41,7 +41,9 @@ class EredmenyIro {
     // The rows of a table of `oszlopok` columns, wherever its values are.
     // REQUIRES: the table passed its checks for writing.
     void TablatIr(const SorForras& forras, int oszlopok);
-    // Completes the output and puts it in place.
+    // Completes the output and puts it in place, on the disk (a flush that
+    // fails ends the run as a failed write). Where only the folder's flush
+    // after the rename fails, the output is in place: a warning says so.
     void Lezar();
 
   private:
