@@ -69,14 +69,15 @@ bench-corners:
 # Large inputs (0.5 to 4 GB, 1:1 and 1:n), every output checked byte for byte,
 # with DuckDB at 1 GB and runs under a 512 MiB memory cgroup and a 256 MiB budget;
 # SIZES=500,1000 SHAPES=1to1 to run fewer; NATJOIN32=build-i686/natjoin also
-# joins the largest 1:n input with the 32-bit build. Writes bench/RESULTS-big.md.
+# joins the largest 1:n input with the 32-bit build; BEFORE=path/to/natjoin also times an
+# earlier binary on each input. Writes bench/RESULTS-big.md.
 SIZES ?= 500,1000,2000,4000
 SHAPES ?= 1to1,1ton
 bench-big:
 	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS) --target natjoin big_workload
 	python3 bench/run_big.py $(BUILD)/natjoin $(BUILD)/big_workload --sizes $(SIZES) --shapes $(SHAPES) --results bench/RESULTS-big.md \
-		$(if $(NATJOIN32),--natjoin32 $(NATJOIN32))
+		$(if $(NATJOIN32),--natjoin32 $(NATJOIN32)) $(if $(BEFORE),--before $(BEFORE))
 
 # The fuzzer: FUZZ_SECONDS of new inputs (kept in fuzz/corpus-run/), then a
 # replay of the committed seeds and regressions.

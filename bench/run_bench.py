@@ -12,7 +12,8 @@ commit) is timed in the same run, its runs taken in turn with the new one's,
 and its output checked byte for byte against the new one's. The floor is what
 copying the bytes costs:
 `cat` of the input to a file, plus `cat` of a file of the output's size to a
-file and once more to /dev/null (natjoin writes its output twice).
+file, flushed to the disk with `sync` as natjoin flushes its output, and once
+more to /dev/null (natjoin writes its output twice).
 """
 import argparse
 import datetime
@@ -132,7 +133,8 @@ def main():
         n_rows = lines(out) - lines(src) - 2
         res["natjoin"] = (t, n_rows)
 
-        floor_cmd = f"cat '{src}' > '{WORK}/floor1' && cat '{out}' > '{WORK}/floor2' && cat '{out}' > /dev/null"
+        floor_cmd = (f"cat '{src}' > '{WORK}/floor1' && cat '{out}' > '{WORK}/floor2' && "
+                     f"sync '{WORK}/floor2' && cat '{out}' > /dev/null")
         res["floor"] = (measure(floor_cmd, args.runs, shell=True), None)
         if name == "w1k":
             res["cat"] = (measure(f"cat '{src}' > '{WORK}/floor1'", args.runs, shell=True), None)
@@ -204,7 +206,8 @@ def main():
                     f"{os.cpu_count()} cores, {platform.platform()}; commit {commit}; "
                     f"{args.runs} runs each.\n\n`natjoin / tool` is natjoin's median wall time divided by "
                     f"the tool's (below 1 means natjoin is faster). The floor is `cat` of the input to a "
-                    f"file plus `cat` of the output to a file and to /dev/null.\n\n{text}\n")
+                    f"file plus `cat` of the output to a file (flushed with `sync`) and to "
+                    f"/dev/null.\n\n{text}\n")
 
 
 if __name__ == "__main__":

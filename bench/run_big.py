@@ -4,10 +4,12 @@
 by bench/big_workload, which also checks every output byte for byte.
 
 usage: run_big.py NATJOIN BIG_WORKLOAD [--sizes 500,1000,2000,4000] [--shapes 1to1,1ton]
-                  [--no-peers] [--no-cgroup] [--natjoin32 PATH] [--results FILE]
+                  [--no-peers] [--no-cgroup] [--natjoin32 PATH] [--before PATH] [--results FILE]
 
 For each input: natjoin with the machine's own budget; the floor (`cat` of the
-input to /dev/null, then `cat` of the output to a file beside it); at 1 GB
+input to /dev/null, then `cat` of the output to a file beside it, flushed to
+the disk with `sync` as natjoin flushes its output); with --before, another
+natjoin binary (an earlier commit) right after, its output checked too; at 1 GB
 DuckDB with one and with two threads (CSV files in, a CSV file out: no copy of
 the input, no row order); at 1 and 4 GB natjoin under a memory cgroup of 512
 MiB (cgroup v1, as root) and with NATJOIN_MEMORY=256M. With --natjoin32, the
@@ -83,6 +85,7 @@ def main():
     ap.add_argument("--no-peers", action="store_true")
     ap.add_argument("--no-cgroup", action="store_true")
     ap.add_argument("--natjoin32", default="")
+    ap.add_argument("--before", default="")
     ap.add_argument("--results", default="")
     args = ap.parse_args()
     natjoin = os.path.abspath(args.natjoin)
@@ -97,6 +100,7 @@ def main():
     rows = []       # the main table
     limited = []    # the cgroup and budget runs
     walls = {}      # (shape, size) -> natjoin wall
+    befores = []    # the earlier binary beside this one
     for shape in shapes:
         for size in sizes:
             name = f"{shape}_{size}"
@@ -109,14 +113,24 @@ def main():
             result_rows = int(subprocess.run(gen_cmd, check=True, capture_output=True,
                                              text=True).stdout.split()[0])
             in_gb = os.path.getsize(src) / 1e9
+            # The generator's bytes reach the disk before anything is timed,
+            # so that no run pays for them.
+            subprocess.run(["sync", src], check=True)
             wall, peak, status = timed([natjoin, src, out])
             ok = check(gen, shape, size, out) if status == 0 else f"status {status}"
             out_gb = os.path.getsize(out) / 1e9 if os.path.exists(out) else 0.0
             walls[(shape, size)] = wall
             floor_in = shell_wall(f"cat '{src}' > /dev/null")
-            floor_out = shell_wall(f"cat '{out}' > '{out}.floor' && sync -f '{out}.floor'")
+            floor_out = shell_wall(f"cat '{out}' > '{out}.floor' && sync '{out}.floor'")
             os.remove(out + ".floor")
             floor = floor_in + floor_out
+            if args.before:
+                os.remove(out)
+                wb, pb, stb = timed([os.path.abspath(args.before), src, out])
+                okb = check(gen, shape, size, out) if stb == 0 else f"status {stb}"
+                befores.append((shape, size, in_gb, floor, wb, wall, pb, peak, okb))
+                print(f"# {name} before: {wb:.1f} s, {pb:.0f} MiB, {okb}", file=sys.stderr,
+                      flush=True)
             duck = {}
             if want_csv:
                 for threads in (1, 2):
@@ -170,6 +184,15 @@ def main():
         for a, b in zip(sizes, sizes[1:]):
             if b == 2 * a and (shape, a) in walls and (shape, b) in walls:
                 lines.append(f"| {shape} | {a} | {walls[(shape, b)] / walls[(shape, a)]:.2f}x |")
+    if befores:
+        lines += ["", f"Before ({args.before}) and after:", "",
+                  "| shape | input GB | floor s | before wall s | after wall s | after / before | "
+                  "before / floor | after / floor | before peak MiB | after peak MiB | output before |",
+                  "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"]
+        for (shape, size, in_gb, floor, wb, wa, pb, pa, okb) in befores:
+            lines.append(f"| {shape} | {in_gb:.2f} | {floor:.2f} | {wb:.1f} | {wa:.1f} | "
+                         f"{wa / wb:.2f}x | {wb / floor:.2f}x | {wa / floor:.2f}x | {pb:.0f} | "
+                         f"{pa:.0f} | {okb} |")
     lines += ["", "Under a limit:", "",
               "| shape | input MB | run | wall s | / without the limit | peak MiB | output |",
               "|---|---:|---|---:|---:|---:|---|"]

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -38,10 +39,16 @@ class Nyelo : public std::streambuf {
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// Where the input and the output lie: TMPDIR, else /dev/shm where it takes
+// files (memory, so that the output's flush to the disk at the end of each
+// run costs nothing and the fuzzer keeps its speed), else /tmp.
 const std::string& Munkamappa() {
     static const std::string mappa = [] {
         const char* tmp = std::getenv("TMPDIR");
-        return std::string(tmp ? tmp : "/tmp") + "/natjoin_fuzz_" + std::to_string(getpid());
+        const char* hely = tmp != nullptr                  ? tmp
+                           : access("/dev/shm", W_OK) == 0 ? "/dev/shm"
+                                                           : "/tmp";
+        return std::string(hely) + "/natjoin_fuzz_" + std::to_string(getpid());
     }();
     return mappa;
 }
@@ -60,6 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* adat, std::size_t mere
         std::signal(SIGXFSZ, SIG_IGN);
         std::cout.rdbuf(&nyelo);
         std::cerr.rdbuf(&nyelo);
+        // The two files go when the fuzzer ends (in /dev/shm they take memory).
+        Munkamappa();
+        std::atexit([] {
+            std::remove((Munkamappa() + ".in").c_str());
+            std::remove((Munkamappa() + ".out").c_str());
+        });
         return true;
     }();
     (void)kesz;

@@ -108,8 +108,16 @@ void EredmenyIro::Lezar() {
     // signal after that ends the run at once, as a success.
     std::cout.flush();
     if (!ki->Lezar()) {
-        Vegzetes(FAJL_IRAS_HIBA, "cannot finish the output file \"" + nev +
-                                     "\": " + RendszerOka(ki->Hibakod()) +
+        const std::string mit = ki->LemezreIrasHibas()
+                                    ? "cannot write the output file \"" + nev + "\" to the disk: "
+                                    : "cannot finish the output file \"" + nev + "\": ";
+        Vegzetes(FAJL_IRAS_HIBA, mit + RendszerOka(ki->Hibakod()) +
                                      "; an existing file of that name was left as it was");
+    }
+    if (ki->MappaHibakod() != 0) {
+        Figyelmeztet("the output file \"" + nev +
+                     "\" is in place, but its folder could not be flushed to the disk: " +
+                     RendszerOka(ki->MappaHibakod()) +
+                     "; after a power cut the folder may still hold the old file");
     }
 }

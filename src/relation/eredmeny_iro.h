@@ -51,7 +51,9 @@ class EredmenyIro {
     MenetHiba TablatIr(const SorForras& forras, int oszlopok);
     // Ends the run for a write that failed.
     [[noreturn]] void IrasiHiba();
-    // Completes the output and puts it in place.
+    // Completes the output and puts it in place, on the disk (a flush that
+    // fails ends the run as a failed write). Where only the folder's flush
+    // after the rename fails, the output is in place: a warning says so.
     void Lezar();
 
   private:

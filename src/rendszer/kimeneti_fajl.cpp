@@ -236,6 +236,46 @@ void Eltavolit(const char* nev) {
     }
 }
 
+// Whether a flush that failed with `kod` failed only because the file
+// system has no flush to offer (some network and user-space file systems).
+bool NincsMitUriteni(int kod) {
+    return kod == EINVAL || kod == ENOTSUP || kod == EOPNOTSUPP || kod == ENOSYS;
+}
+
+// Waits until what was written into `leiro` is on the disk: 0, or the
+// system's error number. Where the file system offers no flush, 0.
+int Lemezre(int leiro) {
+#ifdef _WIN32
+    if (_commit(leiro) == 0) return 0;  // FlushFileBuffers
+    return NincsMitUriteni(errno) ? 0 : errno;
+#else
+#ifdef F_FULLFSYNC
+    // fsync leaves the bytes in the drive's own cache there.
+    if (fcntl(leiro, F_FULLFSYNC) == 0) return 0;
+#endif
+    while (fsync(leiro) != 0) {
+        if (errno == EINTR) continue;
+        return NincsMitUriteni(errno) ? 0 : errno;
+    }
+    return 0;
+#endif
+}
+
+#ifndef _WIN32
+// Flushes the folder `mappa` (as Szetvalaszt gives it), so that a rename in
+// it is on the disk: 0, or the system's error number. A folder that cannot
+// be opened for reading, or a file system that cannot flush folders, gives 0:
+// there is nothing more to be done.
+int MappatLemezre(const std::string& mappa) {
+    const int leiro =
+        open(mappa.empty() ? "." : mappa.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    if (leiro < 0) return 0;
+    const int kod = Lemezre(leiro);
+    Lezaras(leiro);
+    return kod == EBADF ? 0 : kod;
+}
+#endif
+
 void Kozzetesz(const std::string& atmeneti) {
     char* regi = atmenetiNevTar;
     char* masolat = static_cast<char*>(std::malloc(atmeneti.size() + 1));
@@ -438,7 +478,24 @@ bool KimenetiFajl::Ir(const char* adat, std::size_t hossz) {
         IrasHiba(kod);
         return false;
     }
+    if (!kozvetlen) VisszairastIndit(hossz);
     return true;
+}
+
+void KimenetiFajl::VisszairastIndit(std::size_t hossz) {
+    irtBajtok += hossz;
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+    // The kernel writes these pages while the rest is put together, instead
+    // of all at once in the flush at the end. Only a start, which does not
+    // wait: whatever goes wrong on the way is told by that flush.
+    constexpr std::uint64_t VISSZAIRAS_LEPES = std::uint64_t(8) << 20;
+    if (irtBajtok - visszairasIndult < VISSZAIRAS_LEPES) return;
+    const int indult =
+        sync_file_range(leiro, static_cast<off64_t>(visszairasIndult),
+                        static_cast<off64_t>(irtBajtok - visszairasIndult), SYNC_FILE_RANGE_WRITE);
+    (void)indult;
+    visszairasIndult = irtBajtok;
+#endif
 }
 
 void KimenetiFajl::IrasHiba(int kod) {
@@ -465,6 +522,16 @@ bool KimenetiFajl::Lezar() {
         Elvet();  // where a background writer only emptied it
         return false;
     }
+    if (!kozvetlen) {
+        // All of it on the disk before the name points to it.
+        const int kod = Lemezre(leiro);
+        if (kod != 0) {
+            hibakod = kod;
+            lemezreIrasHibas = true;
+            Elvet();
+            return false;
+        }
+    }
     const int lezaras = Lezaras(leiro);
     leiro = -1;
     if (lezaras != 0) {
@@ -477,8 +544,9 @@ bool KimenetiFajl::Lezar() {
         return true;
     }
 #ifdef _WIN32
-    const bool athelyezve =
-        MoveFileExA(atmeneti.c_str(), nev.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    // Write-through: the move is on the disk when the call returns.
+    const bool athelyezve = MoveFileExA(atmeneti.c_str(), nev.c_str(),
+                                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!athelyezve) errno = EACCES;
     if (athelyezve) kimenetHelyen = true;
 #else
@@ -502,6 +570,13 @@ bool KimenetiFajl::Lezar() {
     }
     Visszavon();
     atmeneti.clear();
+#ifndef _WIN32
+    // The new name on the disk too. The old file is gone by now, so a
+    // failure here cannot undo the run: it is only told (MappaHibakod).
+    std::string mappa, alap;
+    Szetvalaszt(nev, mappa, alap);
+    mappaHibakod = MappatLemezre(mappa);
+#endif
     return true;
 }
 

@@ -32,6 +32,10 @@
 // exactly as it was. The rename and KimenetHelyenVan turning true happen as
 // one step for the signals from outside (MegszakitoJelzesek). At most one
 // exists at a time.
+//
+// The temporary file reaches the disk before it is renamed, and the rename
+// before Lezar returns, so that a power cut leaves the old output or the new
+// one, never a part of it. A file written directly is not flushed.
 class KimenetiFajl {
   public:
     KimenetiFajl() = default;
@@ -73,9 +77,18 @@ class KimenetiFajl {
     // of the file: how many, 0 at the end, -1 on an error (also once a write
     // failed). Not on Windows, where the file is in text mode.
     long long Visszaolvas(std::uint64_t honnan, char* cel, std::size_t hossz);
-    // Closes the file and puts it in place. False when that fails, or a
-    // write failed before; the temporary file is then gone.
+    // Closes the file and puts it in place: the temporary file is flushed to
+    // the disk, renamed over the name, and then its folder is flushed. False
+    // when the flush, the close or the rename fails, or a write failed
+    // before; the temporary file is then gone and an existing output kept.
     bool Lezar();
+    // True when Lezar failed in flushing the file to the disk.
+    bool LemezreIrasHibas() const { return lemezreIrasHibas; }
+    // The system's error number where the new output is in place but its
+    // folder could not be flushed after the rename (a power cut may then
+    // bring back the old name's file); 0 otherwise, also where the file
+    // system offers no flush of a folder.
+    int MappaHibakod() const { return mappaHibakod; }
 
     // The system's error number of the last failed step.
     int Hibakod() const { return hibakod.load(); }
@@ -96,6 +109,10 @@ class KimenetiFajl {
     void IrasHiba(int kod);
     // Closes the file, and removes it where it is the temporary one.
     void Elvet();
+    // Counts `hossz` more bytes written into the temporary file, and past
+    // every few MiB starts their way to the disk, so that the flush in
+    // Lezar finds little left to write.
+    void VisszairastIndit(std::size_t hossz);
 
     int leiro = -1;
     std::atomic<int> hibakod{0};
@@ -107,6 +124,10 @@ class KimenetiFajl {
     bool konzol = false;
     bool rendszerben = false;
     bool eldolt = false;
+    bool lemezreIrasHibas = false;
+    int mappaHibakod = 0;
+    std::uint64_t irtBajtok = 0;         // written into the temporary file
+    std::uint64_t visszairasIndult = 0;  // bytes whose way to the disk has begun
     std::string nev;
     std::string atmeneti;  // the temporary file while there is one
 };

@@ -37,10 +37,15 @@
 # command line); slow cases are skipped then, and so they are with E2E_FAST=1,
 # unless they are named on the command line.
 #
+# E2E_TIMEOUT is how many seconds one run of a case may take (300; an
+# emulated build may need more).
+#
 # E2E_WINDOWS=1 checks a Windows build (run through E2E_WRAPPER=wine): every
 # line end the program writes is CR LF there, cases marked `unix_only` are
 # skipped, and each case runs a second time with its input converted to
-# CR LF line ends, which must give the same result.
+# CR LF line ends, which must give the same result. A run script's console
+# text is its own lines, compared as they are: the script sees E2E_WINDOWS
+# and expects CR LF itself where it compares what the program wrote.
 set -u
 natjoin=$1
 cases_dir=$(cd "$2" && pwd)
@@ -76,9 +81,9 @@ check_case() {
 
     if [ -f "$src/run" ]; then
         (cd "$work" && NATJOIN=$natjoin NATJOIN_WRAPPER="${wrapper[*]}" CASE_DIR=$src \
-            timeout 300 bash "$src/run" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
+            timeout "${E2E_TIMEOUT:-300}" bash "$src/run" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
     else
-        (cd "$work" && timeout 300 "${wrapper[@]}" "$natjoin" "${args[@]}" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
+        (cd "$work" && timeout "${E2E_TIMEOUT:-300}" "${wrapper[@]}" "$natjoin" "${args[@]}" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
     fi
     status=$?
     expected_stdout="$src/expected.stdout"
@@ -93,8 +98,10 @@ check_case() {
 
     if [ "${E2E_WINDOWS:-}" = 1 ]; then
         # The program writes its line ends in text mode: CR LF.
-        perl -pe 's/\n/\r\n/' "$expected_stdout" > "$scratch_root/$name.win_stdout"
-        expected_stdout="$scratch_root/$name.win_stdout"
+        if [ ! -f "$src/run" ] || [ "$expected_stdout" != "$src/expected.stdout" ]; then
+            perl -pe 's/\n/\r\n/' "$expected_stdout" > "$scratch_root/$name.win_stdout"
+            expected_stdout="$scratch_root/$name.win_stdout"
+        fi
         if [ -f "$expected_output" ]; then
             perl -pe 's/\n/\r\n/' "$expected_output" > "$scratch_root/$name.win_output"
             expected_output="$scratch_root/$name.win_output"
