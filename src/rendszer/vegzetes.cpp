@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "rendszer/billentyu.h"
 #include "rendszer/haladas.h"
 #include "rendszer/hatter_iras.h"
 #include "rendszer/kimeneti_fajl.h"
@@ -51,8 +52,7 @@ void Billentyuvaras() {
     std::cout.flush();
     // Somebody at a terminal would otherwise see a run that looks hung.
     if (Terminal(0) && Terminal(2)) HibaSor(BILLENTYURE_VAR);
-    char c;
-    std::cin >> c;
+    BillentyutOlvas(0);
     SortZar();
     std::cerr.flush();
 }

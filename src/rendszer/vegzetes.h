@@ -32,10 +32,11 @@ const char* Fazis();
 std::string RendszerOka(int hibakod);
 
 // The key wait: reads one non-blank character from standard input (returns
-// at once at its end). Where standard input and standard error are
-// terminals, a line on standard error first says what it waits for. It is
-// the run's last step: on a terminal that standard output and error share,
-// it leaves the last line ended (see HibaSor).
+// at once at its end), a byte at a time, leaving what follows it for the
+// next reader (see BillentyutOlvas). Where standard input and standard
+// error are terminals, a line on standard error first says what it waits
+// for. It is the run's last step: on a terminal that standard output and
+// error share, it leaves the last line ended (see HibaSor).
 void Billentyuvaras();
 
 // A fatal ending met on a helper thread (SegedSzalLesz): Vegzetes throws it
