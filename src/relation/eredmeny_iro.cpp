@@ -22,6 +22,24 @@
 #include "rendszer/vegzetes.h"
 #include "table/tabla.h"
 
+namespace {
+
+// The progress line's phases: the input's copy in bytes, then the result by
+// the rows of the table whose order it follows (the left-hand table of the
+// last pass, or the one table written), with the bytes written beside them.
+const char* const MASOLAT_IRASA = "writing the input's copy";
+const char* const EREDMENY_IRASA = "writing the result";
+
+// Tells the progress line, every 16,384 rows, where the result stands.
+struct SorHaladas {
+    std::uint64_t sorok;
+    void operator()(int sor) const {
+        if ((sor & 0x3FFF) == 0) Haladas(EREDMENY_IRASA, std::uint64_t(sor), sorok, "rows");
+    }
+};
+
+}  // namespace
+
 // Sends text to the output file and to standard output in large pieces. Each
 // piece reaches the file before the console, so a failed write ends the run
 // before that piece is echoed. A piece too long for the buffer (a long cell,
@@ -86,7 +104,7 @@ class KettosKimenet {
     void Kiir() {
         if (meret == 0) return;
         irt += meret;
-        Haladas("writing the output", irt, 0, "bytes");
+        HaladasBajtjai(irt);
         if (!hatter.Atad(puffer, meret)) IrasiHiba();
         puffer = puffer == pufferek.get() ? pufferek.get() + KAPACITAS : pufferek.get();
         meret = 0;
@@ -102,9 +120,10 @@ class KettosKimenet {
         hatter.Leallit();
     }
 
-    // The file already holds the input's copy: it is read back for the
-    // console alone. A write of the copy that failed ends the run here.
-    void MasolatotVisszhangoz() {
+    // The file already holds the input's copy, `osszes` bytes: it is read
+    // back for the console alone. A write of the copy that failed ends the
+    // run here.
+    void MasolatotVisszhangoz(std::uint64_t osszes) {
         if (fajl.Hibas()) IrasiHiba();
         Befejez();
         std::uint64_t honnan = 0;
@@ -113,6 +132,7 @@ class KettosKimenet {
             if (kapott < 0) IrasiHiba();
             if (kapott == 0) break;
             honnan += static_cast<std::uint64_t>(kapott);
+            Haladas(MASOLAT_IRASA, honnan, osszes, "bytes");
             if (std::cout) std::cout.write(puffer, static_cast<std::streamsize>(kapott));
         }
     }
@@ -196,8 +216,10 @@ void TervSorai(KettosKimenet& kimenet, const JoinTerv& terv) {
     const Tabla& a = terv.A();
     const int oszlopokA = a.getOszlopokSzama();
     const int marado = terv.MaradoB();
+    const SorHaladas haladas{std::uint64_t(a.getSorokSzama())};
     if (!terv.TobbszorosPartnerek()) {
         terv.Parok(false, [&](int sorA, int sorB) {
+            haladas(sorA);
             for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) kimenet.Cella(a.Ertek(sorA, oszlop));
             for (int k = 0; k < marado; ++k) kimenet.Cella(terv.CellaB(sorB, k));
             kimenet.SorVege();
@@ -209,6 +231,7 @@ void TervSorai(KettosKimenet& kimenet, const JoinTerv& terv) {
     CsoportSzovegek csoportok(terv);
     std::string reszA;
     terv.ASorok<false>(false, [&](int sorA, int csoport, bool) {
+        haladas(sorA);
         csoportok.Keszit(csoport);
         reszA.clear();
         for (int oszlop = 0; oszlop < oszlopokA; ++oszlop) {
@@ -250,13 +273,18 @@ EredmenyIro::EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& be
     }
     kimenet.reset(new KettosKimenet(*ki));
     if (masolat != nullptr) {
-        kimenet->MasolatotVisszhangoz();
+        kimenet->MasolatotVisszhangoz(bemenet.Hossz());
     } else {
         // Held in memory or in a file of the run's own: copied piece by piece.
         BemenetBajtjai::Olvaso olvaso(bemenet);
         const char* eleje;
         std::size_t hossz;
-        while (BemenetBajtjai::Olvaso::Darab(&olvaso, &eleje, &hossz)) kimenet->Ir(eleje, hossz);
+        std::uint64_t irt = 0;
+        while (BemenetBajtjai::Olvaso::Darab(&olvaso, &eleje, &hossz)) {
+            kimenet->Ir(eleje, hossz);
+            irt += hossz;
+            Haladas(MASOLAT_IRASA, irt, bemenet.Hossz(), "bytes");
+        }
         if (olvaso.Hibas() || !bemenet.Megvan()) BemenetOlvasasiHiba(bemenet);
     }
     kimenet->SorVege();
@@ -273,16 +301,20 @@ void EredmenyIro::TervetIr(const JoinTerv& terv) { TervSorai(*kimenet, terv); }
 
 void EredmenyIro::KulsotIr(KulsoMenet& menet, int oszlopokA, int marado) {
     KettosKimenet& k = *kimenet;
-    menet.Futtat([&](const auto& a, const auto& b) {
-        for (int o = 0; o < oszlopokA; ++o) k.Cella(a.Cella(o));
-        for (int o = 0; o < marado; ++o) k.Cella(b.Cella(o));
-        k.SorVege();
-    });
+    menet.Futtat(
+        [&](const auto& a, const auto& b) {
+            for (int o = 0; o < oszlopokA; ++o) k.Cella(a.Cella(o));
+            for (int o = 0; o < marado; ++o) k.Cella(b.Cella(o));
+            k.SorVege();
+        },
+        EREDMENY_IRASA);
 }
 
 void EredmenyIro::TablatIr(const SorForras& forras, int oszlopok) {
     KettosKimenet& k = *kimenet;
-    const bool olvasott = forras.Bejar([&](int, const auto& cellak) {
+    const SorHaladas haladas{std::uint64_t(forras.Sorok())};
+    const bool olvasott = forras.Bejar([&](int sor, const auto& cellak) {
+        haladas(sor);
         for (int o = 0; o < oszlopok; ++o) k.Cella(cellak.Cella(o));
         k.SorVege();
     });

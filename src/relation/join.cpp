@@ -28,6 +28,7 @@
 #include "relation/relacio.h"
 #include "relation/sor_forras.h"
 #include "relation/uzenetek.h"
+#include "rendszer/haladas.h"
 #include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
 #include "table/cellak.h"
@@ -75,6 +76,9 @@ enum class Tarolas {
     CELLAK,  // its own cells
     SZOVEG,  // its table text, parsed
 };
+
+// The progress line's phase of a pass whose result is stored for the next.
+const char* const KOZBENSO_EREDMENY = "storing an intermediate result";
 
 // The most tables a stored result keeps as row numbers.
 constexpr int PAR_FORRASOK = 16;
@@ -163,10 +167,15 @@ Tabla Epit(const JoinTerv& terv, const MenetSema& sema, Tarolas tarolas, MeretOr
         meretOr.Sor(SorKoltseg(tarolas, terv, sorA, sorB, bajtok));
     });
     Tabla eredmeny;
+    const std::uint64_t sorokA = std::uint64_t(a.getSorokSzama());
+    auto haladas = [&](int sorA) {
+        if ((sorA & 0x3FFF) == 0) Haladas(KOZBENSO_EREDMENY, std::uint64_t(sorA), sorokA, "rows");
+    };
     if (!meretOr.Fer() && !szovegbol) {
         kiirt = UjKiirtSorok(oszlopokA + marado);
         KiirtSorok& sorok = *kiirt;
         terv.Parok(false, [&](int sorA, int sorB) {
+            haladas(sorA);
             const TablaCellak cellakA{a, sorA};
             const MaradoCellak cellakB{terv, sorB};
             if (!sorok.Sor(EredmenySor<TablaCellak, MaradoCellak>{cellakA, cellakB, oszlopokA})) {
@@ -184,6 +193,7 @@ Tabla Epit(const JoinTerv& terv, const MenetSema& sema, Tarolas tarolas, MeretOr
         std::string szoveg = EredmenyFejlec(a, b, sema) + " ";
         szoveg.reserve(szoveg.size() + bajtok + 2 * std::size_t(meretOr.Sorok()) + 2);
         terv.Parok(true, [&](int sorA, int sorB) {
+            haladas(sorA);
             for (int o = 0; o < oszlopokA; ++o) {
                 if (o > 0) szoveg += ',';
                 szoveg += a.Ertek(sorA, o);
@@ -201,11 +211,15 @@ Tabla Epit(const JoinTerv& terv, const MenetSema& sema, Tarolas tarolas, MeretOr
     eredmeny.EredmenySema(a, b, sema.MaradoB(), marado, atadoA);
     if (tarolas == Tarolas::PAROK) {
         eredmeny.Parokat(a, b, sema.MaradoB(), marado, meretOr.Sorok());
-        terv.Parok(false, [&](int sorA, int sorB) { eredmeny.Par(a, b, sorA, sorB); });
+        terv.Parok(false, [&](int sorA, int sorB) {
+            haladas(sorA);
+            eredmeny.Par(a, b, sorA, sorB);
+        });
         return eredmeny;
     }
     eredmeny.Foglal(std::size_t(meretOr.Sorok()), static_cast<std::size_t>(bajtok));
     terv.Parok(false, [&](int sorA, int sorB) {
+        haladas(sorA);
         eredmeny.SorMasol(a, sorA);
         for (int k = 0; k < marado; ++k) eredmeny.EredmenyErtek(terv.CellaB(sorB, k));
         eredmeny.SortLezar();
@@ -291,17 +305,19 @@ void Relacio::KulsoMenetben(Tabla& a, int posA, const Tabla& b, int posB,
     std::unique_ptr<KiirtSorok> sorok(new KiirtSorok(oszlopokA + marado));
     if (!sorok->Letrehoz()) AtmenetiHiba(sorok->Fajl().Hibakod());
     const std::string menetNeve = MenetNeve(menet, nevA, nevB);
-    kulso->Futtat([&](const auto& cellakA, const auto& cellakB) {
-        using ACellak = std::remove_cv_t<std::remove_reference_t<decltype(cellakA)>>;
-        using BCellak = std::remove_cv_t<std::remove_reference_t<decltype(cellakB)>>;
-        if (sorok->Sorok() == INT_MAX) {
-            Vegzetes(NINCS_MEMORIA,
-                     "the result of " + menetNeve + " would have more than 2,147,483,647 rows");
-        }
-        if (!sorok->Sor(EredmenySor<ACellak, BCellak>{cellakA, cellakB, oszlopokA})) {
-            AtmenetiHiba(sorok->Fajl().Hibakod());
-        }
-    });
+    kulso->Futtat(
+        [&](const auto& cellakA, const auto& cellakB) {
+            using ACellak = std::remove_cv_t<std::remove_reference_t<decltype(cellakA)>>;
+            using BCellak = std::remove_cv_t<std::remove_reference_t<decltype(cellakB)>>;
+            if (sorok->Sorok() == INT_MAX) {
+                Vegzetes(NINCS_MEMORIA,
+                         "the result of " + menetNeve + " would have more than 2,147,483,647 rows");
+            }
+            if (!sorok->Sor(EredmenySor<ACellak, BCellak>{cellakA, cellakB, oszlopokA})) {
+                AtmenetiHiba(sorok->Fajl().Hibakod());
+            }
+        },
+        KOZBENSO_EREDMENY);
     if (!sorok->Lezar()) AtmenetiHiba(sorok->Fajl().Hibakod());
     kulso.reset();
     forrasA.reset();

@@ -1,9 +1,11 @@
 #include "relation/join_terv.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 
 #include "containers/hasito.h"
+#include "rendszer/haladas.h"
 #include "rendszer/munka_lista.h"
 #include "table/cellak.h"
 
@@ -86,6 +88,7 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const MenetSema& sema)
     const std::size_t sorokA = std::size_t(a.getSorokSzama());
     const std::size_t egysegek = (sorokA + LEKERES_SOROK - 1) / LEKERES_SOROK;
     std::unique_ptr<long long[]> talalat(new long long[egysegek + 1]());
+    std::atomic<std::uint64_t> keszSorok{0};  // of A, looked up so far
     auto keres = [&](int, std::size_t egyseg) {
         Kulcs sajat[KOTEG_MERET];
         long long talalt = 0;
@@ -112,8 +115,10 @@ JoinTerv::JoinTerv(const Tabla& a, const Tabla& b, const MenetSema& sema)
             }
         }
         talalat[egyseg] = talalt;
+        keszSorok += std::uint64_t(ig - tol);
     };
-    MindetElvegez(egysegek, keres);
+    auto haladas = [&] { Haladas("pairing the rows", keszSorok.load(), sorokA, "rows"); };
+    MindetElvegez(egysegek, keres, haladas);
     for (std::size_t e = 0; e < egysegek; ++e) talalatok += talalat[e];
     csoportok.KeresesVege();
 }

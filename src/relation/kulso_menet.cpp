@@ -184,13 +184,22 @@ void KulsoMenet::Reszekre() {
     bool olvasott[2] = {true, true};       // B's rows, A's rows
     bool irt[2] = {true, true};            // into B's parts, A's parts
     std::atomic<std::uint64_t> vagott{0};  // rows of both cut so far
+    auto haladas = [&] {
+        Haladas("cutting the tables into parts", vagott.load(),
+                std::uint64_t(b.Sorok()) + std::uint64_t(a.Sorok()), "rows");
+    };
+    // Also from within a unit, for where the run's own thread cuts them.
+    auto vagottSor = [&] {
+        vagott += 0x10000;
+        haladas();
+    };
     auto egyik = [&](int, std::size_t egyseg) {
         const bool bOldal = egyseg == 0;
         std::unique_ptr<std::string_view[]> cellak(
             new std::string_view[kozosek + sema.Marado() + 1]);
         if (bOldal) {
             olvasott[0] = b.Bejar([&](int sorB, const auto& sor) {
-                if ((sorB & 0xFFFF) == 0xFFFF) vagott += 0x10000;
+                if ((sorB & 0xFFFF) == 0xFFFF) vagottSor();
                 for (int k = 0; k < kozosek; ++k) cellak[k] = sor.Cella(sema.KozosB()[k]);
                 for (int k = 0; k < sema.Marado(); ++k) {
                     cellak[kozosek + k] = sor.Cella(sema.MaradoB()[k]);
@@ -199,7 +208,7 @@ void KulsoMenet::Reszekre() {
             });
         } else {
             olvasott[1] = a.Bejar([&](int sorA, const auto& sor) {
-                if ((sorA & 0xFFFF) == 0xFFFF) vagott += 0x10000;
+                if ((sorA & 0xFFFF) == 0xFFFF) vagottSor();
                 const std::int64_t szam = sorA;
                 char sorszam[sizeof szam];
                 std::memcpy(sorszam, &szam, sizeof szam);
@@ -208,10 +217,6 @@ void KulsoMenet::Reszekre() {
                 if (!reszA[Resze(sor, sema.KozosA())]->Sor(Sor{cellak.get()})) irt[1] = false;
             });
         }
-    };
-    auto haladas = [&] {
-        Haladas("cutting the tables into parts", vagott.load(),
-                std::uint64_t(b.Sorok()) + std::uint64_t(a.Sorok()), "rows");
     };
     MindetElvegez(2, egyik, haladas);
     if (!olvasott[0]) b.OlvasasiHiba();

@@ -13,6 +13,7 @@
 #include "relation/join_terv.h"
 #include "relation/kulcs_csoportok.h"
 #include "relation/sor_forras.h"
+#include "rendszer/haladas.h"
 #include "table/cellak.h"
 #include "table/tabla_ertekek.h"
 
@@ -116,10 +117,11 @@ class KulsoMenet {
     // Ends the run when a temporary file cannot be written.
     bool Elokeszit();
     // Calls `ki(aCellak, bCellak)` for every result row, in order: aCellak
-    // gives A's cells, bCellak.Cella(k) the k-th of B's kept cells.
+    // gives A's cells, bCellak.Cella(k) the k-th of B's kept cells. With
+    // `fazis`, the progress line tells that phase by A's rows.
     // REQUIRES: Elokeszit returned true.
     template <typename K>
-    void Futtat(K&& ki);
+    void Futtat(K&& ki, const char* fazis = nullptr);
 
   private:
     // The part of a row `cellak` whose key lies in its columns `kozos`
@@ -168,9 +170,15 @@ struct ParRekord {
 };
 
 template <typename K>
-void KulsoMenet::Futtat(K&& ki) {
+void KulsoMenet::Futtat(K&& ki, const char* fazis) {
+    const std::uint64_t sorokA = std::uint64_t(a.Sorok());
+    auto haladas = [&](int sorA) {
+        if (fazis != nullptr && (sorA & 0x3FFF) == 0)
+            Haladas(fazis, std::uint64_t(sorA), sorokA, "rows");
+    };
     if (egesz) {
-        const bool olvasott = a.Bejar([&](int, const auto& cellak) {
+        const bool olvasott = a.Bejar([&](int sorA, const auto& cellak) {
+            haladas(sorA);
             if (Eltunik(cellak.Cella(0))) return;
             for (int sorB = egesz->Elso(cellak, sema.KozosA()); sorB >= 0;
                  sorB = egesz->Kovetkezo(sorB)) {
@@ -192,6 +200,7 @@ void KulsoMenet::Futtat(K&& ki) {
         van[p] = olvasok[p]->Kovetkezo();
     }
     const bool olvasott = a.Bejar([&](int sorA, const auto& cellak) {
+        haladas(sorA);
         const int p = Resze(cellak, sema.KozosA());
         KiirtSorok::Olvaso& olvaso = *olvasok[p];
         while (van[p]) {
