@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "containers/lista.h"
 #include "rendszer/billentyu.h"
 #include "rendszer/haladas.h"
 #include "rendszer/hatter_iras.h"
@@ -20,7 +21,8 @@ namespace {
 FutasVege telepitettVege = nullptr;
 thread_local bool segedSzal = false;
 const char* futasFazis = "starting";
-bool konzolSorNyitva = false;  // standard output's text ends without a line end
+bool konzolSorNyitva = false;         // standard output's text ends without a line end
+Lista<std::string> figyelmeztetesek;  // the run's warning lines, said again at its end
 
 // Ends standard output's open line on the terminal it shares with standard error.
 void SortZar() {
@@ -42,6 +44,7 @@ const char* const BILLENTYURE_VAR =
 void KonzolSorNyitva() { konzolSorNyitva = true; }
 
 void HibaSor(const std::string& sor) {
+    HaladastTorol();
     std::cout.flush();
     SortZar();
     std::cerr << sor << '\n';
@@ -82,4 +85,15 @@ void Vegzetes(const std::string& uzenet, const std::string& reszlet) {
     KilepesHibaval();
 }
 
-void Figyelmeztet(const std::string& reszlet) { HibaSor("natjoin: warning: " + reszlet); }
+void Figyelmeztet(const std::string& reszlet) {
+    const std::string sor = "natjoin: warning: " + reszlet;
+    HibaSor(sor);
+    figyelmeztetesek.Betesz(sor);
+}
+
+void FigyelmeztetesekUjra() {
+    if (Terminal(2)) figyelmeztetesek.Bejar([](const std::string& sor) { HibaSor(sor); });
+    FigyelmeztetesekTorlese();
+}
+
+void FigyelmeztetesekTorlese() { figyelmeztetesek.Delete(); }

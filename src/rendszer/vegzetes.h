@@ -15,7 +15,17 @@
 // "natjoin: warning: " (see HibaSor). The run goes on; nothing else changes.
 void Figyelmeztet(const std::string& reszlet);
 
-// Writes `sor` and a line end to standard error. Where standard error is the
+// Where standard error is a terminal, says every warning of the run once
+// more, in the order they came and with the same text, since the output's
+// copy on the console may have scrolled them away; then forgets them. The
+// end of a run that succeeded calls it, after "--lefutott--" and before the
+// key wait. Elsewhere (a file, a pipe) it only forgets them.
+void FigyelmeztetesekUjra();
+// Forgets the warnings of an earlier run in the same process (tests, the fuzzer).
+void FigyelmeztetesekTorlese();
+
+// Writes `sor` and a line end to standard error, on a line of its own: the
+// progress line, where it stands, is erased first. Where standard error is the
 // terminal that standard output writes to, and standard output's text ends
 // without a line end (a message, "--lefutott--": see KonzolSorNyitva), a
 // line end comes first on standard error, so that the line stands on its own.
