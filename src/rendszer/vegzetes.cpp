@@ -9,6 +9,7 @@
 #include "rendszer/haladas.h"
 #include "rendszer/hatter_iras.h"
 #include "rendszer/kimeneti_fajl.h"
+#include "rendszer/lathato.h"
 #include "rendszer/terminal.h"
 
 namespace {
@@ -47,7 +48,7 @@ void HibaSor(const std::string& sor) {
     HaladastTorol();
     std::cout.flush();
     SortZar();
-    std::cerr << sor << '\n';
+    std::cerr << LathatoSor(sor) << '\n';
     std::cerr.flush();
 }
 

@@ -24,8 +24,9 @@ void FigyelmeztetesekUjra();
 // Forgets the warnings of an earlier run in the same process (tests, the fuzzer).
 void FigyelmeztetesekTorlese();
 
-// Writes `sor` and a line end to standard error, on a line of its own: the
-// progress line, where it stands, is erased first. Where standard error is the
+// Writes `sor` and a line end to standard error, on a line of its own (the
+// progress line, where it stands, is erased first), the bytes a terminal
+// would not show written as escapes (see LathatoSor). Where standard error is the
 // terminal that standard output writes to, and standard output's text ends
 // without a line end (a message, "--lefutott--": see KonzolSorNyitva), a
 // line end comes first on standard error, so that the line stands on its own.
