@@ -285,7 +285,7 @@ void Relacio::KulsoMenetben(Tabla& a, int posA, const Tabla& b, int posB,
     std::unique_ptr<KulsoMenet> kulso(new KulsoMenet(*forrasA, *forrasB, *sema, b.getSorokSzama(),
                                                      bBajtok, keret, sema->EgyOszlop(a)));
     if (!kulso->Elokeszit()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(a, b, azonosAttribok));
-    if (sema->Kozosek() == 0) KozosNelkulFigyelmeztet(a, b);
+    MenetFigyelmeztet(a, b, sema->Kozosek() > 0);
     joinTablak.TorolElso();
     joinTablak.TorolElso();
     joinTablak.ElejereBetesz("result");
@@ -399,7 +399,7 @@ void Relacio::Join() {
 
         std::unique_ptr<JoinTerv> terv(new JoinTerv(a, b, *sema));
         if (!terv->VanPar()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(a, b, azonosAttribok));
-        if (sema->Kozosek() == 0) KozosNelkulFigyelmeztet(a, b);
+        MenetFigyelmeztet(a, b, sema->Kozosek() > 0);
 
         joinTablak.TorolElso();
         joinTablak.TorolElso();
