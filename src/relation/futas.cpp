@@ -1,5 +1,6 @@
 #include "relation/futas.h"
 
+#include "relation/kodolas.h"
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
@@ -53,6 +54,8 @@ void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool a
     if (!kimenet.Eldolt()) kimenet.AtmenetitNyit(kimenetNev);
 #endif
     Relacio relacio(bemenet, &kimenet);
+    const std::string kodolas = Utf16Figyelmeztetes(relacio.getBemenet(), bemenetNev);
+    if (!kodolas.empty()) Figyelmeztet(kodolas);
     FazistBeallit("joining the tables");
     relacio.Join();
     FazistBeallit("writing the output");

@@ -90,6 +90,8 @@ class Relacio {
         FuggotEpit();
         return tablakSzama;
     }
+    // The input's bytes, as loading kept them.
+    const BemenetBajtjai& getBemenet() const { return bemenet; }
     const Lista<std::string>& getJoinTablak() const { return joinTablak; }
     const Lista<std::string>& getAzonosAttribok() const { return azonosAttribok; }
     const Lista<std::string>& getEredmenyAttribok() const { return eredmenyAttribok; }

@@ -109,10 +109,12 @@ $(cmp "$expected_stdout" "$scratch_root/$name.stdout" 2>&1 | head -2)
 $(diff <(head -c 4000 "$expected_stdout" | od -c) <(head -c 4000 "$scratch_root/$name.stdout" | od -c) | head -20)")
     fi
     if [ -f "$src/expected.stderr" ] && [ "${E2E_WINDOWS:-}" = 1 ]; then
-        # The system's reasons are worded by the Windows runtime there: one
-        # detail line is all that is checked.
-        [ "$(wc -l < "$scratch_root/$name.stderr")" = 1 ] && grep -q '^natjoin: ' "$scratch_root/$name.stderr" ||
-            problems+=("standard error is not one detail line: $(head -c 2000 "$scratch_root/$name.stderr")")
+        # The system's reasons are worded by the Windows runtime there: that
+        # there are as many lines of natjoin's as expected is all that is checked.
+        lines=$(wc -l < "$src/expected.stderr")
+        [ "$(wc -l < "$scratch_root/$name.stderr")" = "$lines" ] &&
+            [ "$(grep -c '^natjoin: ' "$scratch_root/$name.stderr")" = "$lines" ] ||
+            problems+=("standard error is not $lines lines of natjoin's: $(head -c 2000 "$scratch_root/$name.stderr")")
     elif [ -f "$src/expected.stderr" ]; then
         cmp -s "$scratch_root/$name.stderr" "$src/expected.stderr" ||
             problems+=("standard error differs: $(head -c 2000 "$scratch_root/$name.stderr")")
