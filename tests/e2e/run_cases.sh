@@ -20,6 +20,9 @@
 #                    wrapper's words in $NATJOIN_WRAPPER and the case folder
 #                    in $CASE_DIR. Their console text and exit status are
 #                    compared as natjoin's would be.
+# Every script of a case also finds this folder (its helpers: terminal.py,
+# one_table.sh) in $E2E_DIR, and Python, where there is one, in $E2E_PYTHON
+# (empty where there is none).
 #   check            bash commands run in the scratch folder afterwards; the
 #                    case fails when they print anything or exit non-zero
 #   skip_if          a bash condition ($NATJOIN set); the case is skipped when it holds
@@ -36,6 +39,10 @@
 # command line); slow cases are skipped then, and so they are with E2E_FAST=1,
 # unless they are named on the command line.
 #
+# E2E_SHARD=K/N runs the K-th of N shares of the cases (every N-th, from the
+# K-th on), so that N runs side by side run them all; not with cases named
+# on the command line.
+#
 # E2E_WINDOWS=1 checks a Windows build (run through E2E_WRAPPER=wine): every
 # line end the program writes is CR LF there, cases marked `unix_only` are
 # skipped, and each case runs a second time with its input converted to
@@ -46,12 +53,25 @@ cases_dir=$(cd "$2" && pwd)
 shift 2
 named=0
 if [ $# -gt 0 ]; then cases=("$@"); named=1; else cases=($(ls "$cases_dir")); fi
+if [ $named = 0 ] && [ -n "${E2E_SHARD:-}" ]; then
+    shard=${E2E_SHARD%/*}
+    shards=${E2E_SHARD#*/}
+    # The slow cases are dealt out first, so that each share has as many.
+    dealt=()
+    for name in "${cases[@]}"; do [ -f "$cases_dir/$name/slow" ] && dealt+=("$name"); done
+    for name in "${cases[@]}"; do [ -f "$cases_dir/$name/slow" ] || dealt+=("$name"); done
+    cases=()
+    for ((i = shard - 1; i < ${#dealt[@]}; i += shards)); do cases+=("${dealt[i]}"); done
+fi
 
 passed=0
 failed=0
 skipped=0
-export E2E_DIR
+export E2E_DIR E2E_PYTHON
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+# The interpreter itself, found once: a version manager's python3 is a script
+# that takes a second to start it, at every call.
+E2E_PYTHON=$(command -v python3 > /dev/null && python3 -c 'import sys; print(sys.executable)' 2> /dev/null)
 scratch_root=$(mktemp -d)
 trap 'rm -rf "$scratch_root"' EXIT
 
@@ -101,7 +121,7 @@ check_case() {
     fi
     problems=()
     want_status=0
-    [ -f "$src/expected.status" ] && want_status=$(cat "$src/expected.status")
+    [ -f "$src/expected.status" ] && want_status=$(< "$src/expected.status")
     [ "$status" = "$want_status" ] || problems+=("exit status $status, expected $want_status")
     if ! cmp -s "$scratch_root/$name.stdout" "$expected_stdout"; then
         problems+=("console text differs:
@@ -162,13 +182,16 @@ for name in "${cases[@]}"; do
     fi
     work="$scratch_root/$name"
     mkdir -p "$work"
+    # (One cp for all: every process a case starts counts, times the cases.)
+    files=()
     for f in "$src"/* "$src"/.[!.]*; do
         [ -e "$f" ] || continue
-        case "$(basename "$f")" in
+        case "${f##*/}" in
             args | setup | stdin | run | check | skip_if | slow | unwrapped | unix_only | expected.*) ;;
-            *) cp -R "$f" "$work/" ;;
+            *) files+=("$f") ;;
         esac
     done
+    [ ${#files[@]} -eq 0 ] || cp -R "${files[@]}" "$work/"
 
     args=(input.txt out.txt)
     if [ -f "$src/args" ]; then
@@ -189,12 +212,17 @@ for name in "${cases[@]}"; do
     else
         variants=(as_is)
     fi
-    cp -R "$work" "$work.pristine"
-    for variant in "${variants[@]}"; do
-        rm -rf "$work" && cp -R "$work.pristine" "$work"
-        check_case "$variant"
-    done
-    rm -rf "$work.pristine"
+    if [ ${#variants[@]} -gt 1 ]; then
+        # Each variant starts from the case as it was set up.
+        cp -R "$work" "$work.pristine"
+        for variant in "${variants[@]}"; do
+            rm -rf "$work" && cp -R "$work.pristine" "$work"
+            check_case "$variant"
+        done
+        rm -rf "$work.pristine"
+    else
+        check_case "${variants[0]}"
+    fi
     rm -rf "$work" "$scratch_root/$name".*
 done
 
