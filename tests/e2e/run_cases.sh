@@ -71,7 +71,7 @@ export E2E_DIR E2E_PYTHON
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 # The interpreter itself, found once: a version manager's python3 is a script
 # that takes a second to start it, at every call.
-E2E_PYTHON=$(command -v python3 > /dev/null && python3 -c 'import sys; print(sys.executable)' 2> /dev/null)
+E2E_PYTHON=${E2E_PYTHON-$(command -v python3 > /dev/null && python3 -c 'import sys; print(sys.executable)' 2> /dev/null)}
 scratch_root=$(mktemp -d)
 trap 'rm -rf "$scratch_root"' EXIT
 
