@@ -75,9 +75,19 @@ E2E_PYTHON=${E2E_PYTHON-$(command -v python3 > /dev/null && python3 -c 'import s
 scratch_root=$(mktemp -d)
 trap 'rm -rf "$scratch_root"' EXIT
 
+# What a file is, to tell whether a run changed it: its bytes' checksum; for
+# a file of more than 256 MiB (reading it twice would cost more than the
+# run) its size, inode and times of change to the nanosecond, which any
+# write changes.
 fingerprint() {
     if [ -e "$1" ] || [ -L "$1" ]; then
-        if [ -f "$1" ]; then echo "file $(cksum < "$1")"; else echo "other $(stat -c %F "$1")"; fi
+        if [ -f "$1" ] && [ "$(stat -c %s "$1")" -gt $((256 << 20)) ]; then
+            echo "file $(stat -c '%s %i %y %z' "$1")"
+        elif [ -f "$1" ]; then
+            echo "file $(cksum < "$1")"
+        else
+            echo "other $(stat -c %F "$1")"
+        fi
     else
         echo "absent"
     fi
