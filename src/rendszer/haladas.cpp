@@ -95,6 +95,7 @@ void HaladastKezd() {
     kezdet = utolsoKiiras = Ora::now();
     futasSzala = true;
     fazis = nullptr;
+    bekapcsolva = false;
 #ifndef _WIN32
     if (isatty(2) != 1) return;
     // Not where standard output is the same terminal: the console's copy is there.
