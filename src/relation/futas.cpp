@@ -12,9 +12,9 @@
 #include "rendszer/vegzetes.h"
 
 void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool alapertelmezett) {
+    FigyelmeztetesekTorlese();  // of an earlier run in this process
     // The output is compared with the file actually opened, before a byte of
     // it is read; a name that cannot be told apart from the input is refused.
-    FigyelmeztetesekTorlese();
     std::string valtozoHiba;
     if (!MemoriaValtozotOlvas(valtozoHiba)) Vegzetes(PARAMETERHIBA, valtozoHiba);
     if (!SzalValtozotOlvas(valtozoHiba)) Vegzetes(PARAMETERHIBA, valtozoHiba);
