@@ -3,7 +3,8 @@
 # configure without the tests, so only `make build` and `make test` need
 # GoogleTest. CMAKE_ARGS goes to every configure of $(BUILD).
 BUILD ?= build
-JOBS ?= 2
+# Parallel jobs of the build and the tests: every processor by default.
+JOBS ?= $(shell nproc 2> /dev/null || echo 2)
 PREFIX ?= /usr/local
 CMAKE_ARGS ?=
 

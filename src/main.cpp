@@ -40,6 +40,7 @@ int Futas(int argc, char** argv) {
     Futtat(parancssor.bemenet, parancssor.kimenet, parancssor.alapertelmezett);
     std::cout << LEFUTOTT;
     KonzolSorNyitva();
+    FigyelmeztetesekUjra();
     Billentyuvaras();
     return 0;
 }

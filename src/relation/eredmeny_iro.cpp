@@ -48,14 +48,17 @@ EredmenyIro::EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& be
     }
     kimenet.reset(new KettosKimenet(*ki));
     if (masolat != nullptr) {
-        if (!kimenet->MasolatotVisszhangoz()) IrasiHiba();
+        if (!kimenet->MasolatotVisszhangoz(bemenet.Hossz())) IrasiHiba();
     } else {
         // Held in memory or in a file of the run's own: copied piece by piece.
         BemenetBajtjai::Olvaso olvaso(bemenet);
         const char* eleje;
         std::size_t hossz;
+        std::uint64_t irt = 0;
         while (BemenetBajtjai::Olvaso::Darab(&olvaso, &eleje, &hossz)) {
             if (!kimenet->Ir(eleje, hossz)) IrasiHiba();
+            irt += hossz;
+            Haladas(MASOLAT_IRASA, irt, bemenet.Hossz(), "bytes");
         }
         if (olvaso.Hibas() || !bemenet.Megvan()) BemenetOlvasasiHiba(bemenet, keret);
     }
@@ -78,7 +81,7 @@ MenetHiba EredmenyIro::TablatIr(const SorForras& forras, int oszlopok) {
     bool jo = true;
     const std::uint64_t sorok = std::uint64_t(forras.Sorok());
     const MenetHiba hiba = forras.Bejar([&](int sor, const auto& cellak) {
-        if ((sor & 0xFFFF) == 0) Haladas("writing the output", std::uint64_t(sor), sorok, "rows");
+        if ((sor & 0x3FFF) == 0) Haladas(EREDMENY_IRASA, std::uint64_t(sor), sorok, "rows");
         std::size_t hossz = 0;
         for (int o = 0; o < oszlopok; ++o) hossz += cellak.Cella(o).size();
         if (hossz >= IroNyelo::DARAB) {

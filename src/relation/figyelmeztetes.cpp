@@ -6,6 +6,7 @@
 #include "relation/hiba_reszletek.h"
 #include "relation/szoveg_olvaso.h"
 #include "rendszer/bemenet_bajtjai.h"
+#include "rendszer/lathato.h"
 #include "rendszer/vegzetes.h"
 
 namespace {
@@ -60,15 +61,34 @@ void KevesNevFigyelmeztet(const Lista<std::string>& nevek, const Lista<Tabla>& t
     if (!szoveg.empty()) Figyelmeztet(szoveg);
 }
 
-std::string KozosNelkulFigyelmeztetes(const Tabla& a, const Tabla& b) {
-    const unsigned long long sorokA = static_cast<unsigned long long>(a.getSorokSzama());
-    const unsigned long long sorokB = static_cast<unsigned long long>(b.getSorokSzama());
-    std::string szoveg = Idezve(a.NevSzoveg()) + " and " + Idezve(b.NevSzoveg()) +
-                         " have no attribute in common, so every pair of rows is kept (" +
-                         std::to_string(sorokA) + " x " + std::to_string(sorokB) + " = " +
-                         std::to_string(sorokA * sorokB) +
-                         (sorokA * sorokB == 1 ? " row)" : " rows)");
-    // The first attribute of `a` whose name is one of b's but for case.
+namespace {
+
+// The first pair of an attribute of `a` and one of `b` whose names differ,
+// but only by bytes that do not show (a no-break space before a name):
+// "\"\xC2\xA0dept\" and \"dept\" differ only by a no-break space (U+00A0)";
+// "" for none. `b`'s names are matched in order, the first one winning.
+std::string LathatatlanKulonbseg(const Tabla& a, const Tabla& b) {
+    const int oszlopokB = b.getOszlopokSzama();
+    std::unique_ptr<std::string[]> latszoB(new std::string[std::size_t(oszlopokB)]);
+    SzovegIndex<int> indexB;
+    for (int o = oszlopokB - 1; o >= 0; --o) {
+        latszoB[o] = LathatatlanNelkul(b.AttribNev(o));
+        indexB.Betesz(&latszoB[o], o);
+    }
+    for (int o = 0; o < a.getOszlopokSzama(); ++o) {
+        const std::string& nevA = a.AttribNev(o);
+        const int* parja = indexB.Keres(LathatatlanNelkul(nevA));
+        if (parja == nullptr || b.AttribNev(*parja) == nevA) continue;
+        const std::string& nevB = b.AttribNev(*parja);
+        return Idezve(nevA) + " and " + Idezve(nevB) + " differ only by " +
+               LathatatlanokLeirasa(nevA + nevB);
+    }
+    return "";
+}
+
+// The first attribute of `a` whose name is one of b's but for case, for the
+// warning of a pass without common attributes; "" for none.
+std::string KisbetusKulonbseg(const Tabla& a, const Tabla& b) {
     const int oszlopokB = b.getOszlopokSzama();
     std::unique_ptr<std::string[]> kisbetusB(new std::string[std::size_t(oszlopokB)]);
     SzovegIndex<int> indexB;
@@ -78,14 +98,35 @@ std::string KozosNelkulFigyelmeztetes(const Tabla& a, const Tabla& b) {
     }
     for (int o = 0; o < a.getOszlopokSzama(); ++o) {
         if (const int* parja = indexB.Keres(KisBetus(a.AttribNev(o)))) {
-            szoveg += "; " + Idezve(a.AttribNev(o)) + " and " + Idezve(b.AttribNev(*parja)) +
-                      " differ in case";
-            break;
+            return Idezve(a.AttribNev(o)) + " and " + Idezve(b.AttribNev(*parja)) +
+                   " differ in case";
         }
     }
+    return "";
+}
+
+}  // namespace
+
+std::string MenetFigyelmeztetes(const Tabla& a, const Tabla& b, bool vanKozos) {
+    const std::string lathatatlan = LathatatlanKulonbseg(a, b);
+    if (vanKozos) {
+        if (lathatatlan.empty()) return "";
+        return Idezve(a.NevSzoveg()) + " and " + Idezve(b.NevSzoveg()) +
+               " are not joined on attributes whose names look alike: " + lathatatlan;
+    }
+    const unsigned long long sorokA = static_cast<unsigned long long>(a.getSorokSzama());
+    const unsigned long long sorokB = static_cast<unsigned long long>(b.getSorokSzama());
+    std::string szoveg = Idezve(a.NevSzoveg()) + " and " + Idezve(b.NevSzoveg()) +
+                         " have no attribute in common, so every pair of rows is kept (" +
+                         std::to_string(sorokA) + " x " + std::to_string(sorokB) + " = " +
+                         std::to_string(sorokA * sorokB) +
+                         (sorokA * sorokB == 1 ? " row)" : " rows)");
+    const std::string kulonbseg = !lathatatlan.empty() ? lathatatlan : KisbetusKulonbseg(a, b);
+    if (!kulonbseg.empty()) szoveg += "; " + kulonbseg;
     return szoveg;
 }
 
-void KozosNelkulFigyelmeztet(const Tabla& a, const Tabla& b) {
-    Figyelmeztet(KozosNelkulFigyelmeztetes(a, b));
+void MenetFigyelmeztet(const Tabla& a, const Tabla& b, bool vanKozos) {
+    const std::string szoveg = MenetFigyelmeztetes(a, b, vanKozos);
+    if (!szoveg.empty()) Figyelmeztet(szoveg);
 }

@@ -21,13 +21,17 @@ class BemenetBajtjai;
 void KevesNevFigyelmeztet(const Lista<std::string>& nevek, const Lista<Tabla>& tablak,
                           const BemenetBajtjai& bemenet);
 
-// Warns that the pass of `a` with `b` keeps every pair of rows, since they
-// have no attribute in common; names that differ only in case are told.
-void KozosNelkulFigyelmeztet(const Tabla& a, const Tabla& b);
+// Warns of the pass of `a` with `b` where its attributes are likely not
+// the ones meant. Without an attribute in common (`vanKozos` false): that
+// every pair of rows is kept, and which names differ only by bytes that do
+// not show (see LathatoSor) or else only in case. With one: which names
+// differ only by bytes that do not show (the join is not on them); nothing
+// where none do.
+void MenetFigyelmeztet(const Tabla& a, const Tabla& b, bool vanKozos);
 
 // The text of those warnings, without "natjoin: warning: " ("" for none).
 std::string KevesNevFigyelmeztetes(const Lista<std::string>& nevek, const Lista<Tabla>& tablak,
                                    const BemenetBajtjai& bemenet);
-std::string KozosNelkulFigyelmeztetes(const Tabla& a, const Tabla& b);
+std::string MenetFigyelmeztetes(const Tabla& a, const Tabla& b, bool vanKozos);
 
 #endif  // NATJOIN_RELATION_FIGYELMEZTETES_H_

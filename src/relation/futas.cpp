@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "relation/hiba_reszletek.h"
+#include "relation/kodolas.h"
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
@@ -15,6 +16,7 @@
 #include "rendszer/vegzetes.h"
 
 void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool alapertelmezett) {
+    FigyelmeztetesekTorlese();  // of an earlier run in this process
     // The output is compared with the file actually opened, before a byte of
     // it is read; a name that cannot be told apart from the input is refused.
     std::string valtozoHiba;
@@ -64,6 +66,8 @@ void Futtat(const std::string& bemenetNev, const std::string& kimenetNev, bool a
 #endif
     const Keret keret(MemoriaKeret());
     Relacio relacio(bemenet, &kimenet, keret);
+    const std::string kodolas = Utf16Figyelmeztetes(relacio.getBemenet(), bemenetNev);
+    if (!kodolas.empty()) Figyelmeztet(kodolas);
     FazistBeallit("joining the tables");
     relacio.Join();
     FazistBeallit("writing the output");

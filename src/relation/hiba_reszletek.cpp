@@ -11,6 +11,7 @@
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/keret.h"
+#include "rendszer/lathato.h"
 #include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
 #include "table/nyelvtan.h"
@@ -44,7 +45,7 @@ std::string Lathato(const std::string& szoveg) {
         } else if (c == '\n') {
             lathato += "\\n";
         } else {
-            const char* const JEGYEK = "0123456789abcdef";
+            const char* const JEGYEK = "0123456789ABCDEF";
             lathato += "\\x";
             lathato += JEGYEK[b >> 4];
             lathato += JEGYEK[b & 15];
@@ -53,12 +54,24 @@ std::string Lathato(const std::string& szoveg) {
     return lathato;
 }
 
+// The first bytes of `szoveg` that a detail line shows of it: about
+// IDEZETT_HOSSZ - 3, not cutting a UTF-8 character in two (its bytes would
+// read as bytes that are not UTF-8).
+std::string Eleje(const std::string& szoveg) {
+    std::size_t hossz = IDEZETT_HOSSZ - 3;
+    for (int k = 0; k < 3 && hossz > 0 && hossz < szoveg.size() &&
+                    (static_cast<unsigned char>(szoveg[hossz]) & 0xC0) == 0x80;
+         ++k) {
+        --hossz;
+    }
+    return szoveg.substr(0, hossz);
+}
+
 // A text of the input shown unquoted (a type text): cut short, with its
 // length said, when long.
 std::string Kurtitva(const std::string& szoveg) {
     if (szoveg.size() <= IDEZETT_HOSSZ) return Lathato(szoveg);
-    return Lathato(szoveg.substr(0, IDEZETT_HOSSZ - 3)) + "... (" + std::to_string(szoveg.size()) +
-           " bytes)";
+    return Lathato(Eleje(szoveg)) + "... (" + std::to_string(szoveg.size()) + " bytes)";
 }
 
 // What reading a block saw, for its faults' details: the lines of its
@@ -450,8 +463,7 @@ std::string Idezve(const std::string& ertek) { return Idezve(ertek, ertek.size()
 
 std::string Idezve(const std::string& eleje, std::size_t hossz) {
     if (hossz <= IDEZETT_HOSSZ) return "\"" + Lathato(eleje) + "\"";
-    return "\"" + Lathato(eleje.substr(0, IDEZETT_HOSSZ - 3)) + "...\" (" + std::to_string(hossz) +
-           " bytes)";
+    return "\"" + Lathato(Eleje(eleje)) + "...\" (" + std::to_string(hossz) + " bytes)";
 }
 
 std::string TablaNevek(const Lista<Tabla>& tablak, int darab) {
@@ -491,14 +503,20 @@ std::string NevHibaja(const std::string& nev, const Lista<Tabla>& tablak, int be
         const std::string ok = HianyzoNevOka(nev, *bemenet);
         if (!ok.empty()) return "no table is named " + Idezve(nev) + ": " + ok;
     }
-    // A name that differs only in case is what users mean most often.
+    // A name that differs only by bytes that do not show (a byte order mark
+    // before a header pasted from another file), or only in case, is what
+    // users mean most often.
+    const std::string latszo = LathatatlanNelkul(nev);
     const std::string keresett = KisBetus(nev);
     std::string javaslat;
     int i = 0;
     tablak.Bejar([&](const Tabla& tabla) {
         if (i++ >= bemenetiTablak || !javaslat.empty()) return;
         const std::string& masik = tabla.NevSzoveg();
-        if (masik.size() == nev.size() && KisBetus(masik) == keresett) {
+        if (LathatatlanNelkul(masik) == latszo) {
+            javaslat = " (did you mean " + Idezve(masik) + "? the two differ only by " +
+                       LathatatlanokLeirasa(masik + nev) + ")";
+        } else if (masik.size() == nev.size() && KisBetus(masik) == keresett) {
             javaslat = " (did you mean " + Idezve(masik) + "?)";
         }
     });

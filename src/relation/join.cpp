@@ -26,6 +26,7 @@
 #include "relation/join/nyelok.h"
 #include "relation/relacio.h"
 #include "relation/uzenetek.h"
+#include "rendszer/haladas.h"
 #include "rendszer/vegzetes.h"
 
 namespace {
@@ -135,7 +136,7 @@ void Relacio::Join() {
         const MenetHiba elokeszites = joinMenet->Elokeszit();
         if (elokeszites) MenetHibaja(elokeszites, menetNeve);
         if (!joinMenet->VanPar()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(a, b, azonosAttribok));
-        if (sema->Kozosek() == 0) KozosNelkulFigyelmeztet(a, b);
+        MenetFigyelmeztet(a, b, sema->Kozosek() > 0);
 
         joinTablak.TorolElso();
         joinTablak.TorolElso();
@@ -157,7 +158,7 @@ void Relacio::Join() {
             // Every pair's cells, the rows that vanish included: the text's
             // own header decides how the text is cut. Held whatever it takes.
             SzovegNyelo szoveg(EredmenyFejlec(a, b, *sema), *sema);
-            const MenetHiba hiba = joinMenet->Futtat(szoveg, "joining the tables");
+            const MenetHiba hiba = joinMenet->Futtat(szoveg, KOZBENSO_EREDMENY);
             if (hiba) MenetHibaja(hiba, menetNeve);
             joinMenet.reset();
             eredmeny.TablatKeszit(szoveg.Szoveg());
@@ -175,7 +176,7 @@ void Relacio::Join() {
                                a.ParForrasok() + b.ParForrasok() <= PAR_FORRASOK;
             TaroloNyelo tarolo(a, b, *sema,
                                parok ? TaroloNyelo::Mod::PAROK : TaroloNyelo::Mod::CELLAK, szabad);
-            const MenetHiba hiba = joinMenet->Futtat(tarolo, "joining the tables");
+            const MenetHiba hiba = joinMenet->Futtat(tarolo, KOZBENSO_EREDMENY);
             if (hiba) MenetHibaja(hiba, menetNeve);
             joinMenet.reset();
             forrasA.reset();

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <iostream>
 
+#include "rendszer/haladas.h"
+
 KettosKimenet::KettosKimenet(KimenetiFajl& fajl)
     : fajl(fajl),
       pufferek(new char[2 * KAPACITAS]),
@@ -30,7 +32,7 @@ bool KettosKimenet::SorVege() {
 
 bool KettosKimenet::Kiir() {
     if (meret == 0) return true;
-    irt += meret;
+    HaladasBajtjai(irt += meret);
     if (!hatter.Atad(puffer, meret)) return false;
     puffer = puffer == pufferek.get() ? pufferek.get() + KAPACITAS : pufferek.get();
     meret = 0;
@@ -45,7 +47,7 @@ bool KettosKimenet::Lezar() {
     return jo;
 }
 
-bool KettosKimenet::MasolatotVisszhangoz() {
+bool KettosKimenet::MasolatotVisszhangoz(std::uint64_t osszes) {
     if (fajl.Hibas() || !Befejez()) return false;
     std::uint64_t honnan = 0;
     while (true) {
@@ -53,6 +55,7 @@ bool KettosKimenet::MasolatotVisszhangoz() {
         if (kapott < 0) return false;
         if (kapott == 0) break;
         honnan += static_cast<std::uint64_t>(kapott);
+        Haladas(MASOLAT_IRASA, honnan, osszes, "bytes");
         if (std::cout) std::cout.write(puffer, static_cast<std::streamsize>(kapott));
     }
     return true;

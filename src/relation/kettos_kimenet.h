@@ -40,7 +40,7 @@ class KettosKimenet {
     bool Lezar();
     // The file already holds the input's copy: it is read back for the
     // console alone.
-    bool MasolatotVisszhangoz();
+    bool MasolatotVisszhangoz(std::uint64_t osszes);
     // How many bytes were handed to the file so far (any thread may ask).
     std::uint64_t Irt() const { return irt.load(std::memory_order_relaxed); }
 

@@ -10,6 +10,7 @@
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/elolvaso.h"
+#include "rendszer/haladas.h"
 #include "rendszer/keret.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/memoria.h"
@@ -148,7 +149,7 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
         IroNyelo nyelo(
             iro.Kimenet(), *fuggo->sema, bSzovegek.get(),
             std::size_t(gyujtes < (std::uint64_t(16) << 20) ? gyujtes : std::uint64_t(16) << 20));
-        const MenetHiba hiba = fuggo->menet->Futtat(nyelo, "writing the output");
+        const MenetHiba hiba = fuggo->menet->Futtat(nyelo, EREDMENY_IRASA);
         if (hiba.fajta == MenetHiba::Fajta::KIMENET_IRAS) iro.IrasiHiba();
         if (hiba) MenetHibaja(hiba, fuggo->neve);
     } else if (utolso >= 0) {

@@ -86,6 +86,8 @@ class Relacio {
     // last pass's is written, not stored).
     const Lista<Tabla>& getTablak() const { return tablak; }
     int getTablakSzama() const { return tablakSzama; }
+    // The input's bytes, as loading kept them.
+    const BemenetBajtjai& getBemenet() const { return bemenet; }
     const Lista<std::string>& getJoinTablak() const { return joinTablak; }
     const Lista<std::string>& getAzonosAttribok() const { return azonosAttribok; }
     const Lista<std::string>& getEredmenyAttribok() const { return eredmenyAttribok; }

@@ -99,14 +99,15 @@ const char* SugoSzoveg() {
            "in single quotes. A type cannot hold a comma. Values match only as equal texts.\n"
            "\n"
            "Environment:\n"
-           "  NATJOIN_MEMORY   the memory budget (512M, 4G); past it, temporary files\n"
+           "  NATJOIN_MEMORY   the memory budget (512M, 4G, 64MiB); past it, temporary files\n"
            "  NATJOIN_THREADS  how many threads share the work (default: the processors)\n"
            "  TMPDIR           the folder of the temporary files (default: the output's)\n"
            "\n"
-           "At the end natjoin prints --lefutott-- and waits for a character and Enter\n"
-           "(natjoin in.txt out.txt < /dev/null does not wait). Exit status 0: the output is\n"
-           "in place; 1: an error, its message on standard output and what went wrong, and\n"
-           "where, on standard error. The README tells the rules in full.\n";
+           "A run that succeeds ends by printing --lefutott--. Every run, one that fails\n"
+           "too, then waits for a character and Enter (natjoin in.txt out.txt < /dev/null\n"
+           "does not wait). Exit status 0: the output is in place; 1: an error, its message\n"
+           "on standard output and what went wrong, and where, on standard error. The\n"
+           "README tells the rules in full.\n";
 }
 
 std::string VerzioSzoveg() { return std::string("natjoin ") + NATJOIN_VERSION + "\n"; }

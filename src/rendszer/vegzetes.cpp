@@ -4,9 +4,12 @@
 #include <cstring>
 #include <iostream>
 
+#include "containers/lista.h"
+#include "rendszer/billentyu.h"
 #include "rendszer/haladas.h"
 #include "rendszer/hatter_iras.h"
 #include "rendszer/kimeneti_fajl.h"
+#include "rendszer/lathato.h"
 #include "rendszer/terminal.h"
 
 namespace {
@@ -19,7 +22,8 @@ namespace {
 FutasVege telepitettVege = nullptr;
 thread_local bool segedSzal = false;
 const char* futasFazis = "starting";
-bool konzolSorNyitva = false;  // standard output's text ends without a line end
+bool konzolSorNyitva = false;         // standard output's text ends without a line end
+Lista<std::string> figyelmeztetesek;  // the run's warning lines, said again at its end
 
 // Ends standard output's open line on the terminal it shares with standard error.
 void SortZar() {
@@ -41,9 +45,10 @@ const char* const BILLENTYURE_VAR =
 void KonzolSorNyitva() { konzolSorNyitva = true; }
 
 void HibaSor(const std::string& sor) {
+    HaladastTorol();
     std::cout.flush();
     SortZar();
-    std::cerr << sor << '\n';
+    std::cerr << LathatoSor(sor) << '\n';
     std::cerr.flush();
 }
 
@@ -51,8 +56,7 @@ void Billentyuvaras() {
     std::cout.flush();
     // Somebody at a terminal would otherwise see a run that looks hung.
     if (Terminal(0) && Terminal(2)) HibaSor(BILLENTYURE_VAR);
-    char c;
-    std::cin >> c;
+    BillentyutOlvas(0);
     SortZar();
     std::cerr.flush();
 }
@@ -82,4 +86,15 @@ void Vegzetes(const std::string& uzenet, const std::string& reszlet) {
     KilepesHibaval();
 }
 
-void Figyelmeztet(const std::string& reszlet) { HibaSor("natjoin: warning: " + reszlet); }
+void Figyelmeztet(const std::string& reszlet) {
+    const std::string sor = "natjoin: warning: " + reszlet;
+    HibaSor(sor);
+    figyelmeztetesek.Betesz(sor);
+}
+
+void FigyelmeztetesekUjra() {
+    if (Terminal(2)) figyelmeztetesek.Bejar([](const std::string& sor) { HibaSor(sor); });
+    FigyelmeztetesekTorlese();
+}
+
+void FigyelmeztetesekTorlese() { figyelmeztetesek.Delete(); }

@@ -15,7 +15,18 @@
 // "natjoin: warning: " (see HibaSor). The run goes on; nothing else changes.
 void Figyelmeztet(const std::string& reszlet);
 
-// Writes `sor` and a line end to standard error. Where standard error is the
+// Where standard error is a terminal, says every warning of the run once
+// more, in the order they came and with the same text, since the output's
+// copy on the console may have scrolled them away; then forgets them. The
+// end of a run that succeeded calls it, after "--lefutott--" and before the
+// key wait. Elsewhere (a file, a pipe) it only forgets them.
+void FigyelmeztetesekUjra();
+// Forgets the warnings of an earlier run in the same process (tests, the fuzzer).
+void FigyelmeztetesekTorlese();
+
+// Writes `sor` and a line end to standard error, on a line of its own (the
+// progress line, where it stands, is erased first), the bytes a terminal
+// would not show written as escapes (see LathatoSor). Where standard error is the
 // terminal that standard output writes to, and standard output's text ends
 // without a line end (a message, "--lefutott--": see KonzolSorNyitva), a
 // line end comes first on standard error, so that the line stands on its own.
@@ -32,10 +43,11 @@ const char* Fazis();
 std::string RendszerOka(int hibakod);
 
 // The key wait: reads one non-blank character from standard input (returns
-// at once at its end). Where standard input and standard error are
-// terminals, a line on standard error first says what it waits for. It is
-// the run's last step: on a terminal that standard output and error share,
-// it leaves the last line ended (see HibaSor).
+// at once at its end), a byte at a time, leaving what follows it for the
+// next reader (see BillentyutOlvas). Where standard input and standard
+// error are terminals, a line on standard error first says what it waits
+// for. It is the run's last step: on a terminal that standard output and
+// error share, it leaves the last line ended (see HibaSor).
 void Billentyuvaras();
 
 // A fatal ending met on a helper thread (SegedSzalLesz): Vegzetes throws it

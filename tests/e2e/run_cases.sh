@@ -20,6 +20,9 @@
 #                    wrapper's words in $NATJOIN_WRAPPER and the case folder
 #                    in $CASE_DIR. Their console text and exit status are
 #                    compared as natjoin's would be.
+# Every script of a case also finds this folder (its helpers: terminal.py,
+# one_table.sh) in $E2E_DIR, and Python, where there is one, in $E2E_PYTHON
+# (empty where there is none).
 #   check            bash commands run in the scratch folder afterwards; the
 #                    case fails when they print anything or exit non-zero
 #   skip_if          a bash condition ($NATJOIN set); the case is skipped when it holds
@@ -39,6 +42,9 @@
 #
 # E2E_TIMEOUT is how many seconds one run of a case may take (300; an
 # emulated build may need more).
+# E2E_SHARD=K/N runs the K-th of N shares of the cases (every N-th, from the
+# K-th on), so that N runs side by side run them all; not with cases named
+# on the command line.
 #
 # E2E_WINDOWS=1 checks a Windows build (run through E2E_WRAPPER=wine): every
 # line end the program writes is CR LF there, cases marked `unix_only` are
@@ -52,18 +58,41 @@ cases_dir=$(cd "$2" && pwd)
 shift 2
 named=0
 if [ $# -gt 0 ]; then cases=("$@"); named=1; else cases=($(ls "$cases_dir")); fi
+if [ $named = 0 ] && [ -n "${E2E_SHARD:-}" ]; then
+    shard=${E2E_SHARD%/*}
+    shards=${E2E_SHARD#*/}
+    # The slow cases are dealt out first, so that each share has as many.
+    dealt=()
+    for name in "${cases[@]}"; do [ -f "$cases_dir/$name/slow" ] && dealt+=("$name"); done
+    for name in "${cases[@]}"; do [ -f "$cases_dir/$name/slow" ] || dealt+=("$name"); done
+    cases=()
+    for ((i = shard - 1; i < ${#dealt[@]}; i += shards)); do cases+=("${dealt[i]}"); done
+fi
 
 passed=0
 failed=0
 skipped=0
-export E2E_DIR
+export E2E_DIR E2E_PYTHON
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+# The interpreter itself, found once: a version manager's python3 is a script
+# that takes a second to start it, at every call.
+E2E_PYTHON=${E2E_PYTHON-$(command -v python3 > /dev/null && python3 -c 'import sys; print(sys.executable)' 2> /dev/null)}
 scratch_root=$(mktemp -d)
 trap 'rm -rf "$scratch_root"' EXIT
 
+# What a file is, to tell whether a run changed it: its bytes' checksum; for
+# a file of more than 256 MiB (reading it twice would cost more than the
+# run) its size, inode and times of change to the nanosecond, which any
+# write changes.
 fingerprint() {
     if [ -e "$1" ] || [ -L "$1" ]; then
-        if [ -f "$1" ]; then echo "file $(cksum < "$1")"; else echo "other $(stat -c %F "$1")"; fi
+        if [ -f "$1" ] && [ "$(stat -c %s "$1")" -gt $((256 << 20)) ]; then
+            echo "file $(stat -c '%s %i %y %z' "$1")"
+        elif [ -f "$1" ]; then
+            echo "file $(cksum < "$1")"
+        else
+            echo "other $(stat -c %F "$1")"
+        fi
     else
         echo "absent"
     fi
@@ -109,7 +138,7 @@ check_case() {
     fi
     problems=()
     want_status=0
-    [ -f "$src/expected.status" ] && want_status=$(cat "$src/expected.status")
+    [ -f "$src/expected.status" ] && want_status=$(< "$src/expected.status")
     [ "$status" = "$want_status" ] || problems+=("exit status $status, expected $want_status")
     if ! cmp -s "$scratch_root/$name.stdout" "$expected_stdout"; then
         problems+=("console text differs:
@@ -117,10 +146,12 @@ $(cmp "$expected_stdout" "$scratch_root/$name.stdout" 2>&1 | head -2)
 $(diff <(head -c 4000 "$expected_stdout" | od -c) <(head -c 4000 "$scratch_root/$name.stdout" | od -c) | head -20)")
     fi
     if [ -f "$src/expected.stderr" ] && [ "${E2E_WINDOWS:-}" = 1 ]; then
-        # The system's reasons are worded by the Windows runtime there: one
-        # detail line is all that is checked.
-        [ "$(wc -l < "$scratch_root/$name.stderr")" = 1 ] && grep -q '^natjoin: ' "$scratch_root/$name.stderr" ||
-            problems+=("standard error is not one detail line: $(head -c 2000 "$scratch_root/$name.stderr")")
+        # The system's reasons are worded by the Windows runtime there: that
+        # there are as many lines of natjoin's as expected is all that is checked.
+        lines=$(wc -l < "$src/expected.stderr")
+        [ "$(wc -l < "$scratch_root/$name.stderr")" = "$lines" ] &&
+            [ "$(grep -c '^natjoin: ' "$scratch_root/$name.stderr")" = "$lines" ] ||
+            problems+=("standard error is not $lines lines of natjoin's: $(head -c 2000 "$scratch_root/$name.stderr")")
     elif [ -f "$src/expected.stderr" ]; then
         cmp -s "$scratch_root/$name.stderr" "$src/expected.stderr" ||
             problems+=("standard error differs: $(head -c 2000 "$scratch_root/$name.stderr")")
@@ -168,13 +199,16 @@ for name in "${cases[@]}"; do
     fi
     work="$scratch_root/$name"
     mkdir -p "$work"
+    # (One cp for all: every process a case starts counts, times the cases.)
+    files=()
     for f in "$src"/* "$src"/.[!.]*; do
         [ -e "$f" ] || continue
-        case "$(basename "$f")" in
+        case "${f##*/}" in
             args | setup | stdin | run | check | skip_if | slow | unwrapped | unix_only | expected.*) ;;
-            *) cp -R "$f" "$work/" ;;
+            *) files+=("$f") ;;
         esac
     done
+    [ ${#files[@]} -eq 0 ] || cp -R "${files[@]}" "$work/"
 
     args=(input.txt out.txt)
     if [ -f "$src/args" ]; then
@@ -195,12 +229,17 @@ for name in "${cases[@]}"; do
     else
         variants=(as_is)
     fi
-    cp -R "$work" "$work.pristine"
-    for variant in "${variants[@]}"; do
-        rm -rf "$work" && cp -R "$work.pristine" "$work"
-        check_case "$variant"
-    done
-    rm -rf "$work.pristine"
+    if [ ${#variants[@]} -gt 1 ]; then
+        # Each variant starts from the case as it was set up.
+        cp -R "$work" "$work.pristine"
+        for variant in "${variants[@]}"; do
+            rm -rf "$work" && cp -R "$work.pristine" "$work"
+            check_case "$variant"
+        done
+        rm -rf "$work.pristine"
+    else
+        check_case "${variants[0]}"
+    fi
     rm -rf "$work" "$scratch_root/$name".*
 done
 

@@ -69,6 +69,17 @@ TEST(FigyelmeztetesTest, WarnsOfWhatIsNotJoined) {
          "1, 'a', 5\n",
          "natjoin: warning: \"S\" and \"G\" have no attribute in common, so every pair of rows is "
          "kept (1 x 1 = 1 row); \"sid\" and \"Sid\" differ in case\n"},
+        {"no attribute in common but for a no-break space",
+         "join(S, G)\n\nS(\xC2\xA0sid int)\n1\n\nG(sid int, g int)\n1, 5\n",
+         "natjoin: warning: \"S\" and \"G\" have no attribute in common, so every pair of rows is "
+         "kept (1 x 1 = 1 row); \"\\xC2\\xA0sid\" and \"sid\" differ only by a no-break space "
+         "(U+00A0)\n"},
+        {"a name that differs only by a zero-width space, beside a common one",
+         "join(S, G)\n\nS(sid int, cid\xE2\x80\x8B int)\n1, 2\n\nG(sid int, cid int)\n1, 3\n",
+         "natjoin: warning: \"S\" and \"G\" are not joined on attributes whose names look alike: "
+         "\"cid\\xE2\\x80\\x8B\" and \"cid\" differ only by a zero-width space (U+200B)\n"},
+        {"names that differ in case beside a common one are no mistake to warn of",
+         "join(S, G)\n\nS(sid int, Cid int)\n1, 2\n\nG(sid int, cid int)\n1, 3\n", ""},
         {"no attribute in common in the second pass",
          "join(A, B, C)\n\nA(k int)\n1\n1\n\nB(k int, v int)\n1, 2\n\nC(w int)\n7\n8\n9\n",
          "natjoin: warning: \"result\" and \"C\" have no attribute in common, so every pair of "

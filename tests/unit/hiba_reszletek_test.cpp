@@ -238,6 +238,24 @@ TEST(HibaReszletekTest, AMissingNameSaysWhy) {
          "natjoin: no table is named \"Sidint\"" + NEVEK + "\"S\"\n"},
         {"a name that differs in case", "join(s, G)\n\nS(k int)\n1\n\nG(k int)\n1\n",
          "natjoin: no table is named \"s\" (did you mean \"S\"?)" + NEVEK + "\"S\", \"G\"\n"},
+        {"a byte order mark before a table's header (files put together by cat)",
+         "join(S, G)\n\n\xEF\xBB\xBFS(k int)\n1\n\nG(k int)\n1\n",
+         "natjoin: no table is named \"S\" (did you mean \"\\xEF\\xBB\\xBFS\"? the two differ only "
+         "by a byte order mark (U+FEFF))" +
+             NEVEK + "\"\\xEF\\xBB\\xBFS\", \"G\"\n"},
+        {"a zero-width space in the join line's name",
+         "join(S\xE2\x80\x8B, G)\n\nS(k int)\n1\n\nG(k int)\n1\n",
+         "natjoin: no table is named \"S\\xE2\\x80\\x8B\" (did you mean \"S\"? the two differ only "
+         "by a zero-width space (U+200B))" +
+             NEVEK + "\"S\", \"G\"\n"},
+        {"a byte that is not UTF-8, named once", "join(S\xE9, G)\n\nS(k int)\n1\n\nG(k int)\n1\n",
+         "natjoin: no table is named \"S\\xE9\" (did you mean \"S\"? the two differ only by the "
+         "byte \\xE9, which is not UTF-8)" +
+             NEVEK + "\"S\", \"G\"\n"},
+        {"invisible bytes of a name that matches nothing are escaped and named",
+         "join(X\xC2\xA0Y, G)\n\nS(k int)\n1\n\nG(k int)\n1\n",
+         "natjoin: no table is named \"X\\xC2\\xA0Y\"" + NEVEK +
+             "\"S\", \"G\"; \\xC2\\xA0 is a no-break space (U+00A0)\n"},
     };
     for (const Eset& eset : esetek) EXPECT_EQ(Reszlet(eset.bemenet), eset.vart) << eset.mi;
 }

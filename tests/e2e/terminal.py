@@ -2,12 +2,17 @@
 /dev/null, and prints what each terminal showed (CR LF as written by the
 terminal turned back into LF) and the exit status.
 
-usage: terminal.py STDIN STDOUT STDERR [--key] -- COMMAND...
+usage: terminal.py STDIN STDOUT STDERR [--key] [--screen] [--raw NAME] -- COMMAND...
   each of STDIN, STDOUT, STDERR: tty (the first terminal), tty2 (a second
-  one), null, or file:NAME (written; not for STDIN)
+  one), null, or file:NAME (written; not for STDIN); STDIN may also be -,
+  this script's own standard input (a pipe into it)
   --key: type "x" and Enter on the first terminal before the command starts
   (its echo is off: the keys show nothing, and they wait in the terminal
   until they are read)
+  --screen: print the lines each terminal shows at the end instead of its
+  bytes: a CR takes the cursor back to the start of its line, ESC [ K
+  erases the line from the cursor on, other bytes overwrite what is there
+  --raw NAME: also write the bytes the first terminal got into NAME
 """
 import os
 import select
@@ -20,7 +25,13 @@ args = sys.argv[1:]
 ends = args.index("--")
 streams, command = args[:ends], args[ends + 1:]
 key = "--key" in streams
-streams = [s for s in streams if s != "--key"]
+screen = "--screen" in streams
+raw = None
+if "--raw" in streams:
+    at = streams.index("--raw")
+    raw = streams[at + 1]
+    del streams[at:at + 2]
+streams = [s for s in streams if s not in ("--key", "--screen")]
 
 terminals = {}
 for name in ("tty", "tty2"):
@@ -35,6 +46,8 @@ def open_for(s):
         return terminals[s][1]
     if s == "null":
         return os.open("/dev/null", os.O_RDWR)
+    if s == "-":
+        return os.dup(0)
     return os.open(s[len("file:"):], os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o644)
 
 fds = [open_for(streams[0]), open_for(streams[1]), open_for(streams[2])]
@@ -66,9 +79,31 @@ if open_masters:  # still running after two minutes: stuck
     process.kill()
 status = process.wait()
 
+def on_screen(text):
+    lines = []
+    for line in text.split("\n"):
+        cells, at, i = [], 0, 0
+        while i < len(line):
+            if line[i] == "\r":
+                at = 0
+            elif line.startswith("\033[K", i):
+                del cells[at:]
+                i += 2
+            else:
+                cells[at:at + 1] = [line[i]]
+                at += 1
+            i += 1
+        lines.append("".join(cells))
+    return "\n".join(lines)
+
+if raw is not None:
+    with open(raw, "wb") as f:
+        f.write(shown["tty"])
 for name in ("tty", "tty2"):
     if name in streams:
         text = shown[name].replace(b"\r\n", b"\n").decode("utf-8", "replace")
+        if screen:
+            text = on_screen(text)
         print("[%s]" % name)
         print(text, end="" if text.endswith("\n") or not text else "|(no line end)\n")
 print("[status %d]" % status)
