@@ -61,13 +61,17 @@ void KevesNevFigyelmeztet(const Lista<std::string>& nevek, const Lista<Tabla>& t
 }
 
 std::string KozosNelkulFigyelmeztetes(const Tabla& a, const Tabla& b) {
+    return KozosNelkulFigyelmeztetes(a, b, Idezve(a.NevSzoveg()), Idezve(b.NevSzoveg()));
+}
+
+std::string KozosNelkulFigyelmeztetes(const Tabla& a, const Tabla& b, const std::string& aNeve,
+                                      const std::string& bNeve) {
     const unsigned long long sorokA = static_cast<unsigned long long>(a.getSorokSzama());
     const unsigned long long sorokB = static_cast<unsigned long long>(b.getSorokSzama());
-    std::string szoveg = Idezve(a.NevSzoveg()) + " and " + Idezve(b.NevSzoveg()) +
-                         " have no attribute in common, so every pair of rows is kept (" +
-                         std::to_string(sorokA) + " x " + std::to_string(sorokB) + " = " +
-                         std::to_string(sorokA * sorokB) +
-                         (sorokA * sorokB == 1 ? " row)" : " rows)");
+    std::string szoveg =
+        aNeve + " and " + bNeve + " have no attribute in common, so every pair of rows is kept (" +
+        std::to_string(sorokA) + " x " + std::to_string(sorokB) + " = " +
+        std::to_string(sorokA * sorokB) + (sorokA * sorokB == 1 ? " row)" : " rows)");
     // The first attribute of `a` whose name is one of b's but for case.
     const int oszlopokB = b.getOszlopokSzama();
     std::unique_ptr<std::string[]> kisbetusB(new std::string[std::size_t(oszlopokB)]);

@@ -29,5 +29,9 @@ void KozosNelkulFigyelmeztet(const Tabla& a, const Tabla& b);
 std::string KevesNevFigyelmeztetes(const Lista<std::string>& nevek, const Lista<Tabla>& tablak,
                                    const BemenetBajtjai& bemenet);
 std::string KozosNelkulFigyelmeztetes(const Tabla& a, const Tabla& b);
+// The same with `a` and `b` told as `aNeve` and `bNeve` (each a quoted name
+// or words).
+std::string KozosNelkulFigyelmeztetes(const Tabla& a, const Tabla& b, const std::string& aNeve,
+                                      const std::string& bNeve);
 
 #endif  // NATJOIN_RELATION_FIGYELMEZTETES_H_

@@ -1,12 +1,16 @@
 // The CSV grammar: what records and fields a text reads as, wherever its
-// pieces are cut.
+// pieces are cut, and that every field the writer writes reads back as
+// itself.
 #include "csv/csv_nyelvtan.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
+#include "containers/bajt_tar.h"
+#include "csv/csv_iro.h"
 
 namespace {
 
@@ -135,6 +139,37 @@ TEST(CsvNyelvtanTest, TellsWhereAQuoteLeftOpenBegan) {
             EXPECT_FALSE(o.zart);
             EXPECT_EQ(o.idezetSora, eset.sor);
         }
+    }
+}
+
+// Every field the writer writes, in any record, reads back as itself.
+TEST(CsvNyelvtanTest, WrittenFieldsReadBackAsThemselves) {
+    std::mt19937 rng(27);
+    const std::string bajtok = "ab ,\"\r\n\xEF\xBB\xBF";
+    for (int proba = 0; proba < 2000; ++proba) {
+        Rekordok rekordok;
+        BajtTar szoveg;
+        const int mezok = 1 + int(rng() % 3);
+        for (int r = 0; r < 1 + int(rng() % 4); ++r) {
+            std::vector<std::string> rekord;
+            for (int m = 0; m < mezok; ++m) {
+                std::string mezo;
+                for (int h = int(rng() % 5); h > 0; --h) mezo += bajtok[rng() % bajtok.size()];
+                if (m > 0) szoveg.Hozzaad(',');
+                CsvCella(szoveg, mezo);
+                rekord.push_back(mezo);
+            }
+            if (mezok == 1 && rekord[0].empty()) szoveg.Hozzaad("\"\"", 2);
+            szoveg.Hozzaad('\n');
+            rekordok.push_back(rekord);
+        }
+        // A first field that begins as a byte order mark does is written
+        // in quotes by the header's writer; here the records stand after one.
+        const std::string szovegKent = "x\n" + std::string(szoveg.Adat(), szoveg.Hossz());
+        rekordok.insert(rekordok.begin(), std::vector<std::string>{"x"});
+        const Olvasva o = Olvas(szovegKent);
+        ASSERT_TRUE(o.zart) << szovegKent;
+        ASSERT_EQ(o.rekordok, rekordok) << szovegKent;
     }
 }
 
