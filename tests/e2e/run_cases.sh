@@ -14,6 +14,8 @@
 #   expected.status  the exit status (missing: 0)
 #   expected.output  the exact output file; when missing, the output file must
 #                    be left exactly as it was before the run (absent, usually)
+#   output           the output file's name, where it is not the second
+#                    argument (natjoin --csv -o NAME ...)
 #   run              bash commands run in the scratch folder instead of the
 #                    plain call, for what one call cannot show (a pipe, a
 #                    signal, a limit); they find the binary in $NATJOIN, the
@@ -26,6 +28,8 @@
 #   slow             marks a case too big to run under E2E_WRAPPER
 #   unwrapped        marks a case that cannot run under E2E_WRAPPER (valgrind
 #                    needs the descriptors such a case closes)
+#   lf_line_ends     marks a case whose output's line ends are LF on every
+#                    platform (natjoin --csv): not converted for Windows
 # A setup may also write the expected results itself (for inputs too big to
 # keep): expected_output.txt in the scratch folder stands for expected.output,
 # and the console must then show it followed by "\n--lefutott--".
@@ -90,7 +94,7 @@ check_case() {
         fi
     fi
 
-    if [ "${E2E_WINDOWS:-}" = 1 ]; then
+    if [ "${E2E_WINDOWS:-}" = 1 ] && [ ! -f "$src/lf_line_ends" ]; then
         # The program writes its line ends in text mode: CR LF.
         perl -pe 's/\n/\r\n/' "$expected_stdout" > "$scratch_root/$name.win_stdout"
         expected_stdout="$scratch_root/$name.win_stdout"
@@ -163,7 +167,7 @@ for name in "${cases[@]}"; do
     for f in "$src"/* "$src"/.[!.]*; do
         [ -e "$f" ] || continue
         case "$(basename "$f")" in
-            args | setup | stdin | run | check | skip_if | slow | unwrapped | unix_only | expected.*) ;;
+            args | output | setup | stdin | run | check | skip_if | slow | unwrapped | unix_only | lf_line_ends | expected.*) ;;
             *) cp -R "$f" "$work/" ;;
         esac
     done
@@ -174,6 +178,7 @@ for name in "${cases[@]}"; do
     fi
     out_name=result.txt
     [ ${#args[@]} -ge 2 ] && out_name=${args[1]}
+    [ -f "$src/output" ] && out_name=$(cat "$src/output")
     stdin_file=/dev/null
     [ -f "$src/stdin" ] && stdin_file="$src/stdin"
 
