@@ -4,6 +4,7 @@
 // output put in place.
 #include "csv/csv_futas.h"
 
+#include <cerrno>
 #include <memory>
 #include <utility>
 
@@ -108,6 +109,13 @@ std::string UresOka(const Tabla& a, const std::string& aNeve, const Tabla& b,
         if (sorai.Hibakod() != 0) {
             Hiba(be[i].nev + ": cannot read the file again: " + RendszerOka(sorai.Hibakod()) +
                  " (a table too large for the memory budget is read again from its file)");
+        }
+    }
+    // The copy of a file that cannot be read twice, in a temporary file.
+    for (int i = 0; i < darab; ++i) {
+        const BemenetBajtjai* masolat = be[i].sorai->Masolat();
+        if (masolat != nullptr && masolat->Sajat() != nullptr && masolat->Sajat()->Hibakod() != 0) {
+            AtmenetiHiba(masolat->Sajat()->Hibakod(), true, keret);
         }
     }
     AtmenetiHiba(EIO, true, keret);

@@ -122,7 +122,8 @@ MenetHiba CsvSorai::Bejar(int oszlopok, int sorok, Sorra f, void* adat) const {
         const bool hibas =
             masolatOlvaso ? masolatOlvaso->Hibas() || !masolat->Megvan() : fajlDarabjai.hibas;
         if (hibas) {
-            hibakod = masolatOlvaso ? EIO : fajlDarabjai.hibakod;
+            // The copy's temporary file tells its own failure (Masolat).
+            if (!masolatOlvaso) hibakod = fajlDarabjai.hibakod;
             return olvasasHiba;
         }
         if (!gep.Vege()) throw MasKepp{};

@@ -42,7 +42,8 @@ class CsvSorai {
     // record of 4 GiB or more. Several threads may read at once.
     MenetHiba Bejar(int oszlopok, int sorok, Sorra f, void* adat) const;
     // After a failed Bejar: whether the file had changed, else the system's
-    // error number of the failed read.
+    // error number of the failed read of the file itself (0 where the copy
+    // could not be read back).
     bool Valtozott() const { return valtozott.load(); }
     int Hibakod() const { return hibakod.load(); }
 
