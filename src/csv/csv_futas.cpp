@@ -44,6 +44,10 @@ struct CsvBemenet {
 
 [[noreturn]] void Hiba(const std::string& reszlet) { Vegzetes("", reszlet); }
 
+// A CSV table may always drop its values: they can be read again, from its
+// file or from the copy of a file that cannot be read twice.
+bool UjraOlvashato(void*) { return true; }
+
 // The output as a detail line names it.
 std::string KimenetNeve(const std::string& nev) {
     return nev == SZABVANYOS_NEV ? std::string("standard output")
@@ -173,14 +177,14 @@ void CsvFuttat(const Lista<std::string>& bemenetek, const std::string& kimenetNe
     // which shares what the budget leaves a copy).
     const Keret keret(MemoriaKeret());
     const std::uint64_t tablakKerete = keret.Tablak();
-    const std::uint64_t masolatKerete = keret.BemenetMasolat() / std::uint64_t(masolandok + 1);
+    const std::uint64_t masolatKerete =
+        keret.BemenetMasolat() / std::uint64_t(masolandok > 0 ? masolandok : 1);
     std::uint64_t foglalt = 0;
     for (i = 0; i < darab; ++i) {
         CsvBemenet& b = be[i];
         b.sorai.reset(new CsvSorai(b.fajl, masolatKerete));
         const std::uint64_t szabad = tablakKerete > foglalt ? tablakKerete - foglalt : 0;
-        TablaEpito epito(
-            b.tabla, szabad, [](void*) { return true; }, nullptr);
+        TablaEpito epito(b.tabla, szabad, &UjraOlvashato, nullptr);
         const CsvHiba hiba = CsvTablatOlvas(&BemenetiFajl::Darab, &b.fajl, CsvTablaNev(b.nev),
                                             epito, b.sorai->Masolat());
         if (b.fajl.Hibas()) {
@@ -195,8 +199,9 @@ void CsvFuttat(const Lista<std::string>& bemenetek, const std::string& kimenetNe
     FazistBeallit("joining the tables");
     bool uresJelezve = false;
     auto ures = [&](const std::string& oka) {
-        if (!uresJelezve)
+        if (!uresJelezve) {
             Figyelmeztet(oka + ", so the result has no rows: only its header is written");
+        }
         uresJelezve = true;
     };
     if (darab == 1) {

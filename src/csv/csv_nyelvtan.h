@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -178,9 +179,52 @@ const char* CsvFutamVege(const char* p, const char* vege) {
     return p;
 }
 
+// True iff a byte of the word `szo` is of a kind that `MASZK` holds (each
+// byte compared at once: a byte equal to the kind's gives a zero byte, which
+// the borrow of the subtraction marks exactly).
+template <unsigned MASZK>
+bool CsvSzobanJel(std::uint64_t szo) {
+    constexpr std::uint64_t EGYESEK = 0x0101010101010101ull;
+    std::uint64_t talalt = 0;
+    for (int j = 1; j < CSV_JELEK; ++j) {
+        if (MASZK & (1u << j)) {
+            const std::uint64_t x = szo ^ (EGYESEK * CSV_JEL_BAJTJA[j]);
+            talalt |= (x - EGYESEK) & ~x & (EGYESEK << 7);
+        }
+    }
+    return talalt != 0;
+}
+
 // True iff a field holding `hossz` bytes at `adat` must be written in quotes.
+// A short field is looked at in two words that overlap, a long one sixteen
+// bytes at a time, its last sixteen at once.
 inline bool CsvIdezni(const char* adat, std::size_t hossz) {
-    return CsvFutamVege<CsvIdezendo()>(adat, adat + hossz) != adat + hossz;
+    constexpr unsigned MASZK = CsvIdezendo();
+    if (hossz >= 16) {
+        const char* const vege = adat + hossz;
+        const char* p = CsvFutamVege<MASZK>(adat, adat + (hossz & ~std::size_t(15)));
+        if (p != adat + (hossz & ~std::size_t(15))) return true;
+        return CsvFutamVege<MASZK>(vege - 16, vege) != vege;
+    }
+    std::uint64_t eleje = 0;
+    std::uint64_t vege = 0;
+    if (hossz >= 8) {
+        std::memcpy(&eleje, adat, 8);
+        std::memcpy(&vege, adat + hossz - 8, 8);
+    } else if (hossz >= 4) {
+        std::uint32_t a;
+        std::uint32_t b;
+        std::memcpy(&a, adat, 4);
+        std::memcpy(&b, adat + hossz - 4, 4);
+        eleje = a;
+        vege = b;
+    } else {
+        for (std::size_t i = 0; i < hossz; ++i) {
+            if (MASZK & CSV_JEL_BITEK.bit[static_cast<unsigned char>(adat[i])]) return true;
+        }
+        return false;
+    }
+    return CsvSzobanJel<MASZK>(eleje) || CsvSzobanJel<MASZK>(vege);
 }
 
 // A line number of a file, from 1.

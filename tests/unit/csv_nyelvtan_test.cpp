@@ -142,7 +142,8 @@ TEST(CsvNyelvtanTest, TellsWhereAQuoteLeftOpenBegan) {
     }
 }
 
-// Every field the writer writes, in any record, reads back as itself.
+// Every field the writer writes, in any record, reads back as itself, and
+// is quoted only where it must be.
 TEST(CsvNyelvtanTest, WrittenFieldsReadBackAsThemselves) {
     std::mt19937 rng(27);
     const std::string bajtok = "ab ,\"\r\n\xEF\xBB\xBF";
@@ -153,8 +154,19 @@ TEST(CsvNyelvtanTest, WrittenFieldsReadBackAsThemselves) {
         for (int r = 0; r < 1 + int(rng() % 4); ++r) {
             std::vector<std::string> rekord;
             for (int m = 0; m < mezok; ++m) {
+                // Short fields of any bytes; now and then a long one (whose
+                // words the writer looks at at once) with a special byte or none.
                 std::string mezo;
-                for (int h = int(rng() % 5); h > 0; --h) mezo += bajtok[rng() % bajtok.size()];
+                if (rng() % 4 == 0) {
+                    mezo.assign(1 + rng() % 40, 'a');
+                    if (rng() % 2) mezo[rng() % mezo.size()] = bajtok[3 + rng() % 4];
+                } else {
+                    for (int h = int(rng() % 5); h > 0; --h) mezo += bajtok[rng() % bajtok.size()];
+                }
+                // Quoted exactly where it holds a comma, a quote, a CR or an LF.
+                ASSERT_EQ(CsvIdezni(mezo.data(), mezo.size()),
+                          mezo.find_first_of(",\"\r\n") != std::string::npos)
+                    << mezo;
                 if (m > 0) szoveg.Hozzaad(',');
                 CsvCella(szoveg, mezo);
                 rekord.push_back(mezo);
