@@ -3,13 +3,16 @@
 input file in, the output file out, standard output to /dev/null.
 
 usage: run_bench.py NATJOIN GEN_WORKLOAD [--runs N] [--only w1,w2] [--no-peers] [--results FILE]
-                    [--before NATJOIN_BEFORE]
+                    [--before NATJOIN_BEFORE] [--no-csv]
 
 Prints one table: median wall seconds, median CPU seconds, peak memory, the
 number of result rows (checked equal across tools), and natjoin's ratio to
 each peer and to the floor. With --before, another natjoin binary (an earlier
 commit) is timed in the same run, its runs taken in turn with the new one's,
-and its output checked byte for byte against the new one's. The floor is what
+and its output checked byte for byte against the new one's. Unless --no-csv,
+natjoin --csv is timed on the workloads' CSV files (CSV_WORKLOADS) at one and
+two threads, against the peers, `mlr join` and natjoin on its own format on as
+many threads. The floor is what
 copying the bytes costs:
 `cat` of the input to a file, plus `cat` of a file of the output's size to a
 file, flushed to the disk with `sync` as natjoin flushes its output, and once
@@ -44,6 +47,14 @@ WORKLOADS = {
     "write1m": (["T"], None),
 }
 PEER_WORKLOADS = {"w1k", "dept1m", "dept2m", "chain3", "product", "manymany", "pair1m"}
+# natjoin --csv on the same tables as CSV files: the key columns Miller's
+# `mlr join` is given for each pass (the natural join's common columns).
+CSV_WORKLOADS = {
+    "dept1m": ["dept"],
+    "chain3": ["k1", "k2,city"],
+    "manymany": ["key"],
+    "pair1m": ["k"],
+}
 
 
 def run_timed(cmd, shell=False):
@@ -84,6 +95,8 @@ def ensure_peers():
         subprocess.run(["apt-get", "install", "-y", "-qq"] + missing, check=True)
     if not os.path.isdir(os.path.join(HERE, "node_modules", "@duckdb", "node-api")):
         subprocess.run(["npm", "install", "--no-save", "--silent", "@duckdb/node-api"], cwd=HERE, check=True)
+    if not shutil.which("mlr"):
+        subprocess.run(["apt-get", "install", "-y", "-qq", "miller"], check=True)
 
 
 def main():
@@ -95,6 +108,7 @@ def main():
     ap.add_argument("--no-peers", action="store_true")
     ap.add_argument("--results", default="")
     ap.add_argument("--before", default="")
+    ap.add_argument("--no-csv", action="store_true")
     args = ap.parse_args()
     names = args.only.split(",") if args.only else list(WORKLOADS)
     os.makedirs(WORK, exist_ok=True)
@@ -106,6 +120,8 @@ def main():
     rows_out = []
     summary = []
     befores = []
+    csv_rows = []
+    csv_summary = []
     for name in names:
         tables, join_keys = WORKLOADS[name]
         src = os.path.join(WORK, name + ".txt")
@@ -166,6 +182,9 @@ def main():
                 t = measure(cmd, args.runs, shell=True)
                 res["sort+join"] = (t, lines(peer_out))
 
+        if not args.no_csv and name in CSV_WORKLOADS:
+            csv_bench(args, name, tables, join_keys, res, csv_rows, csv_summary)
+
         nat_wall, _, nat_peak = res["natjoin"][0]
         peers = [(tool, r[0][0]) for tool, r in res.items() if tool not in ("natjoin", "floor", "cat")]
         fastest = min(peers, key=lambda p: p[1]) if peers else None
@@ -191,6 +210,19 @@ def main():
     stable = ["| " + " | ".join(sheader) + " |", "|" + "---|" * len(sheader)]
     stable += ["| " + " | ".join(r) + " |" for r in summary]
     text = "\n".join(stable) + "\n\nEvery tool:\n\n" + "\n".join(table)
+    if csv_rows:
+        cheader = ("workload", "threads", "natjoin --csv wall s", "fastest of DuckDB, mlr, sort+join",
+                   "natjoin --csv / it", "natjoin own format wall s", "--csv / own format",
+                   "--csv peak MiB")
+        ctable = ["| " + " | ".join(cheader) + " |", "|" + "---|" * len(cheader)]
+        ctable += ["| " + " | ".join(r) + " |" for r in csv_summary]
+        etable = ["| workload | tool | wall s (median) | cpu s | peak MiB | result rows | rows equal |",
+                  "|---|---|---|---|---|---|---|"]
+        etable += ["| " + " | ".join(r) + " |" for r in csv_rows]
+        text += ("\n\nnatjoin --csv on the same tables as CSV files, against DuckDB (read_csv, "
+                 "NATURAL JOIN, COPY) on as many threads, `mlr join` and sort + join, and against "
+                 "natjoin on its own format on as many threads:\n\n" + "\n".join(ctable) +
+                 "\n\nEvery CSV run:\n\n" + "\n".join(etable))
     if befores:
         bheader = ("workload", "before wall s", "after wall s", "after/before", "before cpu s",
                    "after cpu s", "before peak MiB", "after peak MiB", "output")
@@ -208,6 +240,50 @@ def main():
                     f"the tool's (below 1 means natjoin is faster). The floor is `cat` of the input to a "
                     f"file plus `cat` of the output to a file (flushed with `sync`) and to "
                     f"/dev/null.\n\n{text}\n")
+
+
+def csv_bench(args, name, tables, join_keys, res, csv_rows, csv_summary):
+    """Times natjoin --csv and `mlr join` on the workload's CSV files; the peers' times in `res`."""
+    csvs = [os.path.join(WORK, f"{name}.{t}.csv") for t in tables]
+    src = os.path.join(WORK, name + ".txt")
+    out = os.path.join(WORK, name + ".csv.out")
+    own_out = os.path.join(WORK, name + ".own.out")
+    # Miller: each pass a join of the stream with the next file on its keys.
+    peer_out = os.path.join(WORK, name + ".peer.out")
+    keys = CSV_WORKLOADS[name]
+    mlr = f"mlr --icsv --ocsv join -j {keys[0]} -f '{csvs[0]}'"
+    for k, c in zip(keys[1:], csvs[2:]):
+        mlr += f" then join -j {k} -f '{c}'"
+    mlr += f" '{csvs[1]}'"
+    t = measure(f"{mlr} > '{peer_out}'", args.runs, shell=True)
+    mlr_rows = lines(peer_out) - 1
+    csv_rows.append((name, "mlr join", f"{t[0]:.3f}", f"{t[1]:.3f}", f"{t[2]:.1f}", str(mlr_rows), ""))
+    mlr_wall = t[0]
+    for threads in (1, 2):
+        env = f"NATJOIN_THREADS={threads} "
+        t = measure(env + f"'{args.natjoin}' --csv -o '{out}' " + " ".join(f"'{c}'" for c in csvs),
+                    args.runs, shell=True)
+        n = lines(out) - 1
+        own = measure(env + f"'{args.natjoin}' '{src}' '{own_out}' < /dev/null > /dev/null",
+                      args.runs, shell=True)
+        check = "ok" if n == res["natjoin"][1] and n == mlr_rows else f"DIFFERS ({n})"
+        label = f"natjoin --csv {threads} thread" + ("s" if threads > 1 else "")
+        csv_rows.append((name, label, f"{t[0]:.3f}", f"{t[1]:.3f}", f"{t[2]:.1f}", str(n), check))
+        csv_rows.append((name, label.replace("--csv", "own format"), f"{own[0]:.3f}",
+                         f"{own[1]:.3f}", f"{own[2]:.1f}", "", ""))
+        peers = [("mlr join", mlr_wall)]
+        duck = res.get(f"duckdb {threads} thread" + ("s" if threads > 1 else ""))
+        if duck:
+            peers.append((f"duckdb {threads}", duck[0][0]))
+        if "sort+join" in res:
+            peers.append(("sort+join", res["sort+join"][0][0]))
+        fastest = min(peers, key=lambda p: p[1])
+        csv_summary.append((name, str(threads), f"{t[0]:.3f}", f"{fastest[0]} {fastest[1]:.3f}",
+                            f"{t[0] / fastest[1]:.2f}x", f"{own[0]:.3f}", f"{t[0] / own[0]:.2f}x",
+                            f"{t[2]:.1f}"))
+    for f in (out, own_out):
+        if os.path.exists(f):
+            os.remove(f)
 
 
 if __name__ == "__main__":

@@ -4,7 +4,8 @@
 by bench/big_workload, which also checks every output byte for byte.
 
 usage: run_big.py NATJOIN BIG_WORKLOAD [--sizes 500,1000,2000,4000] [--shapes 1to1,1ton]
-                  [--no-peers] [--no-cgroup] [--natjoin32 PATH] [--before PATH] [--results FILE]
+                  [--no-peers] [--no-cgroup] [--no-csv] [--natjoin32 PATH] [--before PATH]
+                  [--results FILE]
 
 For each input: natjoin with the machine's own budget; the floor (`cat` of the
 input to /dev/null, then `cat` of the output to a file beside it, flushed to
@@ -13,7 +14,11 @@ natjoin binary (an earlier commit) right after, its output checked too; at 1 GB
 DuckDB with one and with two threads (CSV files in, a CSV file out: no copy of
 the input, no row order); at 1 and 4 GB natjoin under a memory cgroup of 512
 MiB (cgroup v1, as root) and with NATJOIN_MEMORY=256M. With --natjoin32, the
-32-bit build joins the largest 1:n input. Writes a Markdown report.
+32-bit build joins the largest 1:n input. Unless --no-csv, natjoin --csv joins
+the 1 GB inputs written as CSV files, on one thread and on two, against DuckDB
+on as many threads, sort + join and (1:n, whose left table is small) `mlr
+join`, and the 1:n pair again within the 512 MiB cgroup, its output compared
+byte for byte with the run's without the limit. Writes a Markdown report.
 """
 import argparse
 import datetime
@@ -76,6 +81,56 @@ def make_cgroup(limit):
         return False
 
 
+def count_lines(path):
+    with open(path, "rb") as f:
+        return sum(chunk.count(b"\n") for chunk in iter(lambda: f.read(1 << 20), b""))
+
+
+def csv_runs(natjoin, csv, shape, size, result_rows, own_wall, duck, have_cgroup):
+    """natjoin --csv and the peers on CSV_PREFIX.A.csv and .B.csv: the report's lines."""
+    a, b = csv + ".A.csv", csv + ".B.csv"
+    out = os.path.join(WORK, "natjoin-csv.out")
+    peer_out = os.path.join(WORK, "peer.csv")
+    peer = {}
+    # sort + join: the texts hold no comma, so the fields split at commas.
+    start = time.perf_counter()
+    st = subprocess.run(f"LC_ALL=C join -t, <(tail -n +2 '{a}' | LC_ALL=C sort -t, -k1,1) "
+                        f"<(tail -n +2 '{b}' | LC_ALL=C sort -t, -k1,1) > '{peer_out}'",
+                        shell=True, executable="/bin/bash").returncode
+    peer["sort+join"] = (time.perf_counter() - start, st == 0 and count_lines(peer_out) == result_rows)
+    if shape == "1ton" and shutil.which("mlr"):
+        w, p, st = timed(["sh", "-c", f"mlr --icsv --ocsv join -j k -f '{a}' '{b}' > '{peer_out}'"])
+        peer["mlr join"] = (w, st == 0 and count_lines(peer_out) == result_rows + 1)
+    if os.path.exists(peer_out):
+        os.remove(peer_out)
+    lines = [f"| {shape} | {name} | {w:.1f} | - | {'ok' if ok else 'DIFFERS'} | | |"
+             for name, (w, ok) in peer.items()]
+    free = None
+    for threads in (1, 2):
+        env = dict(os.environ, NATJOIN_THREADS=str(threads))
+        w, p, st = timed([natjoin, "--csv", "-o", out, a, b], env=env)
+        ok = "ok" if st == 0 and count_lines(out) == result_rows + 1 else f"status {st}"
+        fastest = min([v[0] for v in peer.values()] + ([duck[threads][0]] if threads in duck else []))
+        lines.append(f"| {shape} | natjoin --csv, {threads} thread{'s' if threads > 1 else ''} | "
+                     f"{w:.1f} | {p:.0f} | {ok} | {w / fastest:.2f}x | {w / own_wall:.2f}x |")
+        print(f"# {shape}_{size} --csv {threads} threads: {w:.1f} s, {p:.0f} MiB, {ok}",
+              file=sys.stderr, flush=True)
+        if threads == 2:
+            free = out + ".free"
+            os.replace(out, free)
+    if have_cgroup and shape == "1ton":
+        w, p, st = timed([natjoin, "--csv", "-o", out, a, b], cgroup=True)
+        same = st == 0 and subprocess.run(["cmp", "-s", out, free]).returncode == 0
+        ok = "the same bytes as without the limit" if same else f"status {st}, DIFFERS"
+        lines.append(f"| {shape} | natjoin --csv in a 512 MiB cgroup | {w:.1f} | {p:.0f} | {ok} | | |")
+        print(f"# {shape}_{size} --csv cgroup: {w:.1f} s, {p:.0f} MiB, {ok}", file=sys.stderr,
+              flush=True)
+    for f in (out, free):
+        if f and os.path.exists(f):
+            os.remove(f)
+    return lines
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("natjoin")
@@ -84,6 +139,7 @@ def main():
     ap.add_argument("--shapes", default="1to1,1ton")
     ap.add_argument("--no-peers", action="store_true")
     ap.add_argument("--no-cgroup", action="store_true")
+    ap.add_argument("--no-csv", action="store_true")
     ap.add_argument("--natjoin32", default="")
     ap.add_argument("--before", default="")
     ap.add_argument("--results", default="")
@@ -101,13 +157,14 @@ def main():
     limited = []    # the cgroup and budget runs
     walls = {}      # (shape, size) -> natjoin wall
     befores = []    # the earlier binary beside this one
+    csv_lines = []  # natjoin --csv and the peers on the CSV files
     for shape in shapes:
         for size in sizes:
             name = f"{shape}_{size}"
             src = os.path.join(WORK, name + ".txt")
             out = os.path.join(WORK, name + ".out")
             csv = os.path.join(WORK, name)
-            want_csv = peers and size == 1000
+            want_csv = (peers or not args.no_csv) and size == 1000
             print(f"# {name}: making the input", file=sys.stderr, flush=True)
             gen_cmd = [gen, "write", shape, str(size), src] + ([csv] if want_csv else [])
             result_rows = int(subprocess.run(gen_cmd, check=True, capture_output=True,
@@ -132,7 +189,7 @@ def main():
                 print(f"# {name} before: {wb:.1f} s, {pb:.0f} MiB, {okb}", file=sys.stderr,
                       flush=True)
             duck = {}
-            if want_csv:
+            if want_csv and peers:
                 for threads in (1, 2):
                     env = dict(os.environ, DUCKDB_THREADS=str(threads))
                     peer_out = os.path.join(WORK, "peer.csv")
@@ -141,6 +198,10 @@ def main():
                     n = sum(1 for _ in open(peer_out, "rb")) if st == 0 else -1
                     duck[threads] = (w, p, "ok" if n == result_rows else f"{n} rows")
                     os.remove(peer_out)
+            if want_csv and not args.no_csv:
+                csv_lines += csv_runs(natjoin, csv, shape, size, result_rows, wall, duck,
+                                      have_cgroup)
+            if want_csv:
                 for t in (".A.csv", ".B.csv"):
                     os.remove(csv + t)
             rows.append((shape, size, in_gb, out_gb, wall, wall / in_gb, peak, floor_in, floor_out,
@@ -198,6 +259,11 @@ def main():
               "|---|---:|---|---:|---:|---:|---|"]
     for (shape, size, label, w, ratio, p, ok) in limited:
         lines.append(f"| {shape} | {size} | {label} | {w:.1f} | {ratio:.2f}x | {p:.0f} | {ok} |")
+    if csv_lines:
+        lines += ["", "natjoin --csv on the 1 GB inputs as CSV files (natjoin's own format: the "
+                  "first table's wall time, at the machine's threads):", "",
+                  "| shape | run | wall s | peak MiB | output | / fastest peer on as many threads | "
+                  "/ natjoin own format |", "|---|---|---:|---:|---|---:|---:|"] + csv_lines
     text = "\n".join(lines) + "\n"
     print(text)
     if args.results:

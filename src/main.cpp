@@ -1,12 +1,14 @@
 // natjoin: the natural join of the tables held in one text file.
 //
 //   natjoin [--] [input [output]]    defaults: input1k_eredeti.txt, result.txt
+//   natjoin --csv [-o output] file.csv [file.csv ...]
 //   natjoin -h | --help | --version
 #include <iostream>
 #include <new>
 #include <stdexcept>
 #include <string>
 
+#include "csv/csv_futas.h"
 #include "relation/futas.h"
 #include "relation/uzenetek.h"
 #include "rendszer/folyamat.h"
@@ -33,9 +35,15 @@ int Futas(int argc, char** argv) {
             std::cout.flush();
             return std::cout ? 0 : 1;
         case Parancssor::Mit::HIBA:
+            // natjoin --csv is a filter: its usage errors too are the detail line alone.
+            if (parancssor.csv) UzenetNelkulVegzodik(true);
             Vegzetes(PARAMETERHIBA, parancssor.hiba);
         case Parancssor::Mit::FUTTAT:
             break;
+    }
+    if (parancssor.csv) {
+        CsvFuttat(parancssor.csvFajlok, parancssor.kimenet);
+        return 0;
     }
     Futtat(parancssor.bemenet, parancssor.kimenet, parancssor.alapertelmezett);
     std::cout << LEFUTOTT;

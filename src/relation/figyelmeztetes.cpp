@@ -108,19 +108,23 @@ std::string KisbetusKulonbseg(const Tabla& a, const Tabla& b) {
 }  // namespace
 
 std::string MenetFigyelmeztetes(const Tabla& a, const Tabla& b, bool vanKozos) {
+    return MenetFigyelmeztetes(a, b, vanKozos, Idezve(a.NevSzoveg()), Idezve(b.NevSzoveg()));
+}
+
+std::string MenetFigyelmeztetes(const Tabla& a, const Tabla& b, bool vanKozos,
+                                const std::string& aNeve, const std::string& bNeve) {
     const std::string lathatatlan = LathatatlanKulonbseg(a, b);
     if (vanKozos) {
         if (lathatatlan.empty()) return "";
-        return Idezve(a.NevSzoveg()) + " and " + Idezve(b.NevSzoveg()) +
+        return aNeve + " and " + bNeve +
                " are not joined on attributes whose names look alike: " + lathatatlan;
     }
     const unsigned long long sorokA = static_cast<unsigned long long>(a.getSorokSzama());
     const unsigned long long sorokB = static_cast<unsigned long long>(b.getSorokSzama());
-    std::string szoveg = Idezve(a.NevSzoveg()) + " and " + Idezve(b.NevSzoveg()) +
-                         " have no attribute in common, so every pair of rows is kept (" +
-                         std::to_string(sorokA) + " x " + std::to_string(sorokB) + " = " +
-                         std::to_string(sorokA * sorokB) +
-                         (sorokA * sorokB == 1 ? " row)" : " rows)");
+    std::string szoveg =
+        aNeve + " and " + bNeve + " have no attribute in common, so every pair of rows is kept (" +
+        std::to_string(sorokA) + " x " + std::to_string(sorokB) + " = " +
+        std::to_string(sorokA * sorokB) + (sorokA * sorokB == 1 ? " row)" : " rows)");
     const std::string kulonbseg = !lathatatlan.empty() ? lathatatlan : KisbetusKulonbseg(a, b);
     if (!kulonbseg.empty()) szoveg += "; " + kulonbseg;
     return szoveg;

@@ -33,5 +33,9 @@ void MenetFigyelmeztet(const Tabla& a, const Tabla& b, bool vanKozos);
 std::string KevesNevFigyelmeztetes(const Lista<std::string>& nevek, const Lista<Tabla>& tablak,
                                    const BemenetBajtjai& bemenet);
 std::string MenetFigyelmeztetes(const Tabla& a, const Tabla& b, bool vanKozos);
+// The same with `a` and `b` told as `aNeve` and `bNeve` (each a quoted name
+// or words).
+std::string MenetFigyelmeztetes(const Tabla& a, const Tabla& b, bool vanKozos,
+                                const std::string& aNeve, const std::string& bNeve);
 
 #endif  // NATJOIN_RELATION_FIGYELMEZTETES_H_

@@ -5,8 +5,9 @@
 
 #include "rendszer/haladas.h"
 
-KettosKimenet::KettosKimenet(KimenetiFajl& fajl)
+KettosKimenet::KettosKimenet(KimenetiFajl& fajl, bool visszhang)
     : fajl(fajl),
+      visszhang(visszhang),
       pufferek(new char[2 * KAPACITAS]),
       puffer(pufferek.get()),
       hatter(&KettosKimenet::Kiiro, this) {}
@@ -64,6 +65,8 @@ bool KettosKimenet::MasolatotVisszhangoz(std::uint64_t osszes) {
 bool KettosKimenet::Kiiro(void* cel, const char* adat, std::size_t hossz) {
     KettosKimenet& k = *static_cast<KettosKimenet*>(cel);
     if (!k.fajl.Ir(adat, hossz)) return false;
-    if (std::cout && !k.fajl.Konzol()) std::cout.write(adat, static_cast<std::streamsize>(hossz));
+    if (k.visszhang && std::cout && !k.fajl.Konzol()) {
+        std::cout.write(adat, static_cast<std::streamsize>(hossz));
+    }
     return true;
 }

@@ -19,12 +19,14 @@
 // there is no echo: the text is there once. A full buffer is written in the
 // background while the other one fills.
 //
+// Without the echo (`visszhang` false) the text goes to the file alone.
+//
 // Every write says whether it went through: false once a write of the file
 // failed (the file's Hibakod says why); nothing more is written after that.
 // Used by one thread at a time.
 class KettosKimenet {
   public:
-    explicit KettosKimenet(KimenetiFajl& fajl);
+    explicit KettosKimenet(KimenetiFajl& fajl, bool visszhang = true);
     KettosKimenet(const KettosKimenet&) = delete;
     KettosKimenet& operator=(const KettosKimenet&) = delete;
 
@@ -56,6 +58,7 @@ class KettosKimenet {
     static bool Kiiro(void* cel, const char* adat, std::size_t hossz);
 
     KimenetiFajl& fajl;
+    const bool visszhang;
     std::unique_ptr<char[]> pufferek;  // two buffers of KAPACITAS
     char* puffer;                      // the one being filled
     std::size_t meret = 0;

@@ -6,6 +6,7 @@
 #include "relation/betolto.h"
 #include "relation/eredmeny_iro.h"
 #include "relation/hiba_reszletek.h"
+#include "relation/join/nyelok.h"
 #include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemeneti_fajl.h"
@@ -14,7 +15,6 @@
 #include "rendszer/keret.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/memoria.h"
-#include "rendszer/szalak.h"
 #include "rendszer/vegzetes.h"
 
 namespace {
@@ -143,12 +143,7 @@ void Relacio::EredmenytFajlbaIr(const std::string& bemenetNev, const std::string
         if (fuggo->menet->BIsmetlodik()) {
             bSzovegek.reset(new BSzovegek(*fuggo->menet->EgyResz(), *fuggo->sema));
         }
-        // Each thread's rows gathered ahead of their turn take at most a
-        // thirty-second of the budget (16 MiB at the most).
-        const std::uint64_t gyujtes = keret.Osszes() / 32 / std::uint64_t(SzalakSzama());
-        IroNyelo nyelo(
-            iro.Kimenet(), *fuggo->sema, bSzovegek.get(),
-            std::size_t(gyujtes < (std::uint64_t(16) << 20) ? gyujtes : std::uint64_t(16) << 20));
+        IroNyelo nyelo(iro.Kimenet(), *fuggo->sema, bSzovegek.get(), GyujtesKerete(keret.Osszes()));
         const MenetHiba hiba = fuggo->menet->Futtat(nyelo, EREDMENY_IRASA);
         if (hiba.fajta == MenetHiba::Fajta::KIMENET_IRAS) iro.IrasiHiba();
         if (hiba) MenetHibaja(hiba, fuggo->neve);

@@ -9,6 +9,7 @@
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/haladas.h"
 #include "rendszer/kimeneti_fajl.h"
+#include "rendszer/leiro_io.h"
 
 #ifdef _WIN32
 #include <io.h>
@@ -76,6 +77,7 @@ bool BemenetiFajl::Megnyit(const std::string& fajlnev) {
         return false;
     }
     HandleAzonosito(reinterpret_cast<HANDLE>(_get_osfhandle(leiro)), azonosito);
+    rendes = (adat.st_mode & _S_IFMT) == _S_IFREG;
 #else
     leiro = nev == SZABVANYOS_NEV ? fcntl(0, F_DUPFD_CLOEXEC, 3)
                                   : open(nev.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -94,8 +96,20 @@ bool BemenetiFajl::Megnyit(const std::string& fajlnev) {
     }
     azonosito.eszkoz = static_cast<unsigned long long>(adat.st_dev);
     azonosito.sorszam = static_cast<unsigned long long>(adat.st_ino);
+    rendes = S_ISREG(adat.st_mode);
 #endif
     return true;
+}
+
+long long BemenetiFajl::Ujraolvas(std::uint64_t honnan, char* cel, std::size_t hossz) const {
+    if (leiro < 0) return -1;
+#ifdef _WIN32
+    // One thread reads on Windows: the file's own place may move.
+    if (_lseeki64(leiro, static_cast<long long>(honnan), SEEK_SET) < 0) return -1;
+    return RendszerOlvas(leiro, cel, hossz);
+#else
+    return HelyrolOlvas(leiro, cel, hossz, honnan);
+#endif
 }
 
 Azonossag BemenetiFajl::KimenetHozMer(const std::string& kimenetNev) const {
@@ -171,7 +185,7 @@ bool BemenetiFajl::Olvas(char* cel, std::size_t meret, std::size_t* hossz) {
                 olvasasiHiba = true;
             }
             szovegMod.Vege(Masolo());
-            Lezar();
+            if (!nyitvaTart) Lezar();
             return false;
         }
         *hossz = static_cast<std::size_t>(kapott);

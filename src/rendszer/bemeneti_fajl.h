@@ -2,6 +2,7 @@
 #define NATJOIN_RENDSZER_BEMENETI_FAJL_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,16 @@ class BemenetiFajl {
     unsigned long long Meret() const { return meret > 0 ? meret - 1 : 0; }
     void MasolatotBeallit(BemenetBajtjai* cel) { masolat = cel; }
     bool Hibas() const { return olvasasiHiba; }
+    // True iff the file opened is a regular file, whose bytes can be read
+    // again from any place (Ujraolvas).
+    bool Rendes() const { return rendes; }
+    // Keeps the file open at its end, to be read again (Ujraolvas).
+    void NyitvaTart() { nyitvaTart = true; }
+    // Reads up to `hossz` bytes from byte `honnan` of the file: how many, 0
+    // at its end, -1 on an error (Hibakod is not changed). Several threads
+    // may read at once (where there are several).
+    // REQUIRES: Rendes(), and NyitvaTart before the end was read.
+    long long Ujraolvas(std::uint64_t honnan, char* cel, std::size_t hossz) const;
     // True once the copy failed and the input has since given bytes past
     // the end it was known to have at that moment: a regular file's size
     // then, or for anything else (a pipe, a device, which may never end)
@@ -83,6 +94,8 @@ class BemenetiFajl {
     BemenetBajtjai* masolat = nullptr;
     SzovegMod szovegMod;  // the copy is the input as text mode reads it
     bool olvasasiHiba = false;
+    bool rendes = false;
+    bool nyitvaTart = false;
     unsigned long long olvasott = 0;   // bytes read by Darab
     unsigned long long meret = 0;      // a regular file's size + 1, once known (1: other)
     bool masolatHibas = false;         // a write of the copy failed

@@ -453,6 +453,12 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     return true;
 }
 
+void KimenetiFajl::BinarisanIr() {
+#ifdef _WIN32
+    if (leiro >= 0) _setmode(leiro, _O_BINARY);
+#endif
+}
+
 long long KimenetiFajl::Visszaolvas(std::uint64_t honnan, char* cel, std::size_t hossz) {
 #ifdef _WIN32
     (void)honnan;

@@ -55,6 +55,9 @@ class KimenetiFajl {
     // of its own, which could take a closed descriptor's number. False, with
     // nothing done, for any other name.
     bool LeiroNevetNyit(const std::string& nev);
+    // Writes the bytes as they are from now on, on Windows too, whose files
+    // are opened in text mode (an LF written as CR LF).
+    void BinarisanIr();
     // True once Megnyit, AtmenetitNyit or LeiroNevetNyit opened the file,
     // or LeiroNevetNyit failed (Hibakod says why): nothing is to be opened.
     bool Eldolt() const { return eldolt; }

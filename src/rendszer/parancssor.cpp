@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "rendszer/bemeneti_fajl.h"
+
 #ifndef NATJOIN_VERSION
 #define NATJOIN_VERSION "unknown"
 #endif
@@ -24,9 +26,65 @@ bool Letezik(const std::string& nev) {
 
 bool Opcio(const std::string& arg) { return arg == "-h" || arg == "--help" || arg == "--version"; }
 
+const char* const CSV_HASZNALAT = "usage: natjoin --csv [-o output] file.csv [file.csv ...]";
+
+// The arguments of natjoin --csv.
+Parancssor CsvParancssor(int argc, const char* const* argv) {
+    Parancssor p;
+    p.csv = true;
+    p.kimenet = SZABVANYOS_NEV;
+    p.alapertelmezett = false;
+    auto hiba = [&p](const std::string& miert) {
+        p.mit = Parancssor::Mit::HIBA;
+        p.hiba = miert + "; " + CSV_HASZNALAT;
+        return p;
+    };
+    bool opciokVege = false;
+    bool kimenetVolt = false;
+    bool szabvanyosVolt = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (!opciokVege) {
+            if (arg == "--") {
+                opciokVege = true;
+                continue;
+            }
+            if (arg == "--csv") continue;
+            if (Opcio(arg)) {
+                p.mit = arg == "--version" ? Parancssor::Mit::VERZIO : Parancssor::Mit::SUGO;
+                return p;
+            }
+            if (arg == "-o") {
+                if (kimenetVolt) return hiba("-o is given twice");
+                if (i + 1 == argc) return hiba("-o needs the output file's name after it");
+                p.kimenet = argv[++i];
+                kimenetVolt = true;
+                continue;
+            }
+            if (arg.size() > 1 && arg[0] == '-' && !Letezik(arg)) {
+                return hiba("\"" + arg +
+                            "\" is no option of natjoin --csv, and no file of that name exists (a "
+                            "name that begins with \"-\" goes after \"--\")");
+            }
+        }
+        if (arg == SZABVANYOS_NEV) {
+            if (szabvanyosVolt) {
+                return hiba("\"-\" (standard input) is named twice, and it can be read only once");
+            }
+            szabvanyosVolt = true;
+        }
+        p.csvFajlok.Betesz(arg);
+    }
+    if (p.csvFajlok.Elemszam() == 0) return hiba("no CSV file is named");
+    return p;
+}
+
 }  // namespace
 
 Parancssor ParancssortOlvas(int argc, const char* const* argv) {
+    for (int i = 1; i < argc && std::string(argv[i]) != "--"; ++i) {
+        if (std::string(argv[i]) == "--csv") return CsvParancssor(argc, argv);
+    }
     Parancssor p;
     if (argc == 2 && Opcio(argv[1])) {
         p.mit =
@@ -71,6 +129,7 @@ Parancssor ParancssortOlvas(int argc, const char* const* argv) {
 
 const char* SugoSzoveg() {
     return "usage: natjoin [--] [input [output]]\n"
+           "       natjoin --csv [-o output] file.csv [file.csv ...]\n"
            "       natjoin -h | --help | --version\n"
            "\n"
            "Computes the natural join of the tables in one text file: the tables that its\n"
@@ -97,6 +156,19 @@ const char* SugoSzoveg() {
            "Every attribute has a type. A type that begins with a lowercase i (int, integer)\n"
            "takes values without quotes; every other type (char(20), text, Int) takes values\n"
            "in single quotes. A type cannot hold a comma. Values match only as equal texts.\n"
+           "\n"
+           "CSV files (--csv):\n"
+           "\n"
+           "  natjoin --csv emp.csv dept.csv > both.csv\n"
+           "\n"
+           "Each file is one table in CSV (comma-separated fields, \"double quotes\" around\n"
+           "a field that holds a comma, a quote written \"\" or a line end; LF or CR LF):\n"
+           "its first record names the columns, the file's name without .csv names the\n"
+           "table. The files are joined from left to right on the columns of the same\n"
+           "name, the values compared as texts, and the result is written as CSV to\n"
+           "standard output, or replaces the file -o names once it is complete. - as a\n"
+           "file is standard input. Nothing else is written and nothing is waited for; an\n"
+           "error is one line on standard error, with the file and line, and status 1.\n"
            "\n"
            "Environment:\n"
            "  NATJOIN_MEMORY   the memory budget (512M, 4G, 64MiB); past it, temporary files\n"

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "containers/lista.h"
+
 // The command line: natjoin [--] [input [output]], or one of -h, --help and
 // --version as the only argument. "-" names standard input as the input and
 // standard output as the output; "--" ends the options, so that a name after
@@ -21,9 +23,17 @@ struct Parancssor {
     std::string kimenet = "result.txt";
     bool alapertelmezett = true;  // no input was named: the default is used
     std::string hiba;             // the detail line of a usage error
+    // natjoin --csv [-o output] file.csv ...: the CSV files to join, in
+    // order ("-": standard input, at most once); the output is `kimenet`,
+    // standard output ("-") unless -o names another.
+    bool csv = false;
+    Lista<std::string> csvFajlok;
 };
 
-// Reads the arguments argv[1] .. argv[argc - 1].
+// Reads the arguments argv[1] .. argv[argc - 1]. Where "--csv" stands
+// among the options (before any "--"), they are read as natjoin --csv's: -o
+// and its output's name, -h, --help, --version and "--" anywhere, every other
+// argument a CSV file's name (one that begins with "-" as above).
 Parancssor ParancssortOlvas(int argc, const char* const* argv);
 
 // The usage and a short description of the input file, for --help (several

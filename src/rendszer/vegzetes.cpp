@@ -14,8 +14,10 @@
 
 namespace {
 
+bool uzenetNelkul = false;  // a filter's ending: the detail line alone
+
 [[noreturn]] void KilepesHibaval() {
-    Billentyuvaras();
+    if (!uzenetNelkul) Billentyuvaras();
     std::exit(1);
 }
 
@@ -74,13 +76,21 @@ std::string RendszerOka(int hibakod) { return std::strerror(hibakod); }
 
 void SegedSzalLesz() { segedSzal = true; }
 
+bool UzenetNelkulVegzodik(bool igen) {
+    const bool elozo = uzenetNelkul;
+    uzenetNelkul = igen;
+    return elozo;
+}
+
 void Vegzetes(const std::string& uzenet, const std::string& reszlet) {
     if (segedSzal) throw SzalVegzetes{uzenet, reszlet};
     HatterIrastLeallit();
     AtmenetiFajltElvet();
     HaladastTorol();
-    std::cout << uzenet;
-    KonzolSorNyitva();
+    if (!uzenetNelkul) {
+        std::cout << uzenet;
+        KonzolSorNyitva();
+    }
     HibaSor("natjoin: " + reszlet);
     if (telepitettVege != nullptr) telepitettVege();
     KilepesHibaval();

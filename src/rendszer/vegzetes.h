@@ -11,6 +11,12 @@
 // that throws instead. A temporary output file is removed first.
 [[noreturn]] void Vegzetes(const std::string& uzenet, const std::string& reszlet);
 
+// With `igen`, a fatal ending from now on writes no message to standard
+// output and performs no key wait: its detail line on standard error and
+// status 1 are all (natjoin --csv, which behaves as a filter). The installed
+// ending (FutasVegetBeallit) still ends the run. Returns the previous setting.
+bool UzenetNelkulVegzodik(bool igen);
+
 // A warning: `reszlet` on one line to standard error, prefixed by
 // "natjoin: warning: " (see HibaSor). The run goes on; nothing else changes.
 void Figyelmeztet(const std::string& reszlet);

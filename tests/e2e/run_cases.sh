@@ -14,6 +14,8 @@
 #   expected.status  the exit status (missing: 0)
 #   expected.output  the exact output file; when missing, the output file must
 #                    be left exactly as it was before the run (absent, usually)
+#   output           the output file's name, where it is not the second
+#                    argument (natjoin --csv -o NAME ...)
 #   run              bash commands run in the scratch folder instead of the
 #                    plain call, for what one call cannot show (a pipe, a
 #                    signal, a limit); they find the binary in $NATJOIN, the
@@ -30,6 +32,8 @@
 #   unwrapped        marks a case that cannot run under E2E_WRAPPER (valgrind
 #                    needs the descriptors such a case closes, and delivers
 #                    no SIGSTKFLT)
+#   lf_line_ends     marks a case whose output's line ends are LF on every
+#                    platform (natjoin --csv): not converted for Windows
 # A setup may also write the expected results itself (for inputs too big to
 # keep): expected_output.txt in the scratch folder stands for expected.output,
 # and the console must then show it followed by "\n--lefutott--".
@@ -125,7 +129,7 @@ check_case() {
         fi
     fi
 
-    if [ "${E2E_WINDOWS:-}" = 1 ]; then
+    if [ "${E2E_WINDOWS:-}" = 1 ] && [ ! -f "$src/lf_line_ends" ]; then
         # The program writes its line ends in text mode: CR LF.
         if [ ! -f "$src/run" ] || [ "$expected_stdout" != "$src/expected.stdout" ]; then
             perl -pe 's/\n/\r\n/' "$expected_stdout" > "$scratch_root/$name.win_stdout"
@@ -204,7 +208,7 @@ for name in "${cases[@]}"; do
     for f in "$src"/* "$src"/.[!.]*; do
         [ -e "$f" ] || continue
         case "${f##*/}" in
-            args | setup | stdin | run | check | skip_if | slow | unwrapped | unix_only | expected.*) ;;
+            args | output | setup | stdin | run | check | skip_if | slow | unwrapped | unix_only | lf_line_ends | expected.*) ;;
             *) files+=("$f") ;;
         esac
     done
@@ -216,6 +220,7 @@ for name in "${cases[@]}"; do
     fi
     out_name=result.txt
     [ ${#args[@]} -ge 2 ] && out_name=${args[1]}
+    [ -f "$src/output" ] && out_name=$(cat "$src/output")
     stdin_file=/dev/null
     [ -f "$src/stdin" ] && stdin_file="$src/stdin"
 

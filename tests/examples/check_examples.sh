@@ -13,7 +13,8 @@
 # In README.md a fenced block right after `<!-- file: PATH -->` must equal
 # that file, and one right after `<!-- result: PATH -->` must equal what the
 # run of PATH adds after the copy of the input: the result table, or the
-# message of a failed run.
+# message of a failed run; one right after `<!-- csv: FILE... -->` must equal
+# what `natjoin --csv FILE...` writes on standard output.
 set -u
 natjoin=$1
 root=$2
@@ -66,16 +67,31 @@ done < <(grep -o '`natjoin: [^`]*`' README.md | tr -d '`' | sed 's/\\|/|/g')
 
 # The README's quoted examples: write each marked block to a file of its own.
 awk -v dir="$scratch" '
-    /^<!-- (file|result): .* -->$/ { kind = $2; sub(":", "", kind); path = $3; n++; want = 1; next }
+    /^<!-- (file|result|csv): .* -->$/ {
+        kind = $2; sub(":", "", kind); path = $3
+        for (i = 4; i < NF; i++) path = path " " $i
+        n++; want = 1; next
+    }
     want && /^```/ && !inside { inside = 1; out = sprintf("%s/block%03d.%s", dir, n, kind); printf "" > out; print path > (out ".path"); next }
     inside && /^```/ { inside = 0; want = 0; close(out); next }
     inside { print >> out }
 ' README.md
 blocks=0
-for block in "$scratch"/block*.file "$scratch"/block*.result; do
+for block in "$scratch"/block*.file "$scratch"/block*.result "$scratch"/block*.csv; do
     [ -e "$block" ] || continue
     blocks=$((blocks + 1))
     path=$(cat "$block.path")
+    if [ "${block##*.}" = csv ]; then
+        read -r -a files <<< "$path"
+        "$natjoin" --csv "${files[@]}" > "$scratch/expected" < /dev/null
+        if cmp -s "$block" "$scratch/expected"; then
+            passed=$((passed + 1))
+        else
+            fail "README.md block for natjoin --csv $path differs:"
+            diff "$scratch/expected" "$block" | head -10
+        fi
+        continue
+    fi
     if [ ! -f "$path" ]; then
         fail "README.md quotes $path, which does not exist"
         continue

@@ -113,3 +113,63 @@ TEST(ParancssorTest, TheHelpShowsTheUsageAndTheFormat) {
     }
     EXPECT_EQ(VerzioSzoveg().rfind("natjoin ", 0), 0u);
 }
+
+TEST(ParancssorTest, ReadsTheCsvModesFilesAndOutput) {
+    const Fajl letezo("-natjoin-test-existing.csv");
+    struct Eset {
+        std::vector<std::string> szavak;
+        Mit mit;
+        std::vector<std::string> fajlok;
+        std::string kimenet;
+    };
+    const std::vector<Eset> esetek = {
+        {{"--csv", "a.csv"}, Mit::FUTTAT, {"a.csv"}, "-"},
+        {{"--csv", "a.csv", "b.csv", "c.csv"}, Mit::FUTTAT, {"a.csv", "b.csv", "c.csv"}, "-"},
+        {{"--csv", "-o", "out.csv", "a.csv", "-"}, Mit::FUTTAT, {"a.csv", "-"}, "out.csv"},
+        {{"-o", "out.csv", "--csv", "a.csv"}, Mit::FUTTAT, {"a.csv"}, "out.csv"},
+        {{"--csv", "a.csv", "-o", "-"}, Mit::FUTTAT, {"a.csv"}, "-"},
+        {{"--csv", "--", "-o", "--csv"}, Mit::FUTTAT, {"-o", "--csv"}, "-"},
+        {{"--csv", letezo.nev}, Mit::FUTTAT, {letezo.nev}, "-"},
+        {{"--csv", "--help"}, Mit::SUGO, {}, "-"},
+        {{"--csv", "a.csv", "--version"}, Mit::VERZIO, {"a.csv"}, "-"},
+        // "--csv" after "--" is a name, of the program's own mode.
+        {{"--", "--csv"}, Mit::FUTTAT, {}, "result.txt"},
+    };
+    for (const Eset& eset : esetek) {
+        const Parancssor p = Olvas(eset.szavak);
+        const std::string mi = ::testing::PrintToString(eset.szavak);
+        EXPECT_EQ(p.mit, eset.mit) << mi;
+        std::vector<std::string> fajlok;
+        p.csvFajlok.Bejar([&](const std::string& f) { fajlok.push_back(f); });
+        EXPECT_EQ(fajlok, eset.fajlok) << mi;
+        EXPECT_EQ(p.kimenet, eset.kimenet) << mi;
+        EXPECT_EQ(p.csv, eset.szavak[0] != "--") << mi;
+    }
+}
+
+TEST(ParancssorTest, CsvUsageErrorsSayWhatIsWrong) {
+    const std::string HASZNALAT = "; usage: natjoin --csv [-o output] file.csv [file.csv ...]";
+    struct Eset {
+        std::vector<std::string> szavak;
+        std::string hiba;
+    };
+    const std::vector<Eset> esetek = {
+        {{"--csv"}, "no CSV file is named" + HASZNALAT},
+        {{"--csv", "-o", "out.csv"}, "no CSV file is named" + HASZNALAT},
+        {{"--csv", "a.csv", "-o"}, "-o needs the output file's name after it" + HASZNALAT},
+        {{"--csv", "-o", "x", "-o", "y", "a.csv"}, "-o is given twice" + HASZNALAT},
+        {{"--csv", "-", "a.csv", "-"},
+         "\"-\" (standard input) is named twice, and it can be read only once" + HASZNALAT},
+        {{"--csv", "a.csv", "--output=x"},
+         "\"--output=x\" is no option of natjoin --csv, and no file of that name exists (a name "
+         "that begins with \"-\" goes after \"--\")" +
+             HASZNALAT},
+    };
+    for (const Eset& eset : esetek) {
+        const Parancssor p = Olvas(eset.szavak);
+        const std::string mi = ::testing::PrintToString(eset.szavak);
+        EXPECT_EQ(p.mit, Mit::HIBA) << mi;
+        EXPECT_TRUE(p.csv) << mi;
+        EXPECT_EQ(p.hiba, eset.hiba) << mi;
+    }
+}

@@ -37,6 +37,15 @@
 // Pieces are filled at once by several threads, each its own; Atad is
 // called by one thread at a time.
 
+// How many bytes of rows a unit of a writing sink may gather ahead of its
+// turn, on each of the threads, within a budget of `keret` bytes: a
+// thirty-second of it shared by the threads, 16 MiB at the most.
+inline std::size_t GyujtesKerete(std::uint64_t keret) {
+    const std::uint64_t resz = keret / 32 / std::uint64_t(SzalakSzama());
+    const std::uint64_t legfeljebb = std::uint64_t(16) << 20;
+    return std::size_t(resz < legfeljebb ? resz : legfeljebb);
+}
+
 // A pass's result kept for the next pass: in memory as the pairs of row
 // numbers of its sources (ParNezet, where both are held) or as its own
 // cells; once it passes its share of the budget, in a temporary file of

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "containers/bajt_tar.h"
+#include "csv/csv_sorai.h"
 #include "relation/betolto.h"
 #include "relation/join/menet_hiba.h"
 #include "rendszer/bemenet_bajtjai.h"
@@ -18,15 +19,23 @@
 
 // The rows of a table one after the other, each as its cells, wherever its
 // values are: in memory (then also by row number, Tarolt), in the input's
-// copy (an input table too large to hold, read again through the grammar)
-// or in a temporary file (a result too large to hold). A source is only
-// read: several threads may read one at once.
+// copy (an input table too large to hold, read again through the grammar),
+// in a CSV file (a CSV table too large to hold, read again through the CSV
+// grammar) or in a temporary file (a result too large to hold). A source is
+// only read: several threads may read one at once.
 class SorForras {
   public:
     // `kiirt`: the file holding the table's rows, where it is a result not held.
     // REQUIRES: everything given outlives the source; `kiirt` is complete (Lezar).
     SorForras(const Tabla& tabla, const BemenetBajtjai& bemenet, KiirtSorok* kiirt)
-        : tabla(tabla), bemenet(bemenet), kiirt(kiirt) {}
+        : tabla(tabla), bemenet(&bemenet), kiirt(kiirt) {}
+    // The rows of a table held in memory, or of a result whose rows are in
+    // `kiirt` (complete) where it does not hold them.
+    explicit SorForras(const Tabla& tabla, KiirtSorok* kiirt = nullptr)
+        : tabla(tabla), kiirt(kiirt) {}
+    // The rows of a CSV file's table, read again from `csv` where the table
+    // does not hold them. REQUIRES: `csv` outlives the source.
+    SorForras(const Tabla& tabla, const CsvSorai& csv) : tabla(tabla), csv(&csv) {}
 
     // How many rows there are.
     int Sorok() const { return tabla.getSorokSzama(); }
@@ -54,8 +63,9 @@ class SorForras {
     class Gyujto;
 
     const Tabla& tabla;
-    const BemenetBajtjai& bemenet;
-    KiirtSorok* kiirt;
+    const BemenetBajtjai* bemenet = nullptr;
+    KiirtSorok* kiirt = nullptr;
+    const CsvSorai* csv = nullptr;
 };
 
 // ---- Implementation details follow ----
@@ -99,9 +109,17 @@ MenetHiba SorForras::Bejar(F f) const {
         }
         return olvaso.Hibas() ? MenetHiba::Olvasas(kiirt->Hibakod()) : MenetHiba{};
     }
+    if (csv != nullptr) {
+        return csv->Bejar(
+            tabla.getOszlopokSzama(), tabla.getSorokSzama(),
+            [](void* adat, int sor, const SorCellak& cellak) {
+                return (*static_cast<F*>(adat))(sor, cellak);
+            },
+            &f);
+    }
     // The block again, from where it began in the input's copy, through the
     // same grammar as when it was loaded.
-    BemenetBajtjai::Olvaso olvaso(bemenet, tabla.BlokkHelye());
+    BemenetBajtjai::Olvaso olvaso(*bemenet, tabla.BlokkHelye());
     Betolto betolto(&BemenetBajtjai::Olvaso::Darab, &olvaso, false);
     betolto.BlokkElottAll();
     Gyujto<F> gyujto(tabla.getOszlopokSzama(), f);
@@ -112,7 +130,7 @@ MenetHiba SorForras::Bejar(F f) const {
     } catch (const TulNagySor&) {
         return MenetHiba::Van(MenetHiba::Fajta::TUL_NAGY_SOR);
     }
-    if (olvaso.Hibas() || !bemenet.Megvan()) {
+    if (olvaso.Hibas() || !bemenet->Megvan()) {
         return MenetHiba::Van(MenetHiba::Fajta::BEMENET_OLVASAS);
     }
     return MenetHiba{};
