@@ -6,7 +6,7 @@
 
 #include "containers/bajt_tar.h"
 #include "csv/csv_nyelvtan.h"
-#include "relation/szoveg_olvaso.h"
+#include "relation/betoltes/szoveg_olvaso.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/bemeneti_fajl.h"
 

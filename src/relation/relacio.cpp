@@ -6,13 +6,13 @@
 #include <utility>
 
 #include "containers/zsak.h"
-#include "relation/betolto.h"
-#include "relation/eredmeny_iro.h"
-#include "relation/figyelmeztetes.h"
-#include "relation/hiba_reszletek.h"
+#include "relation/betoltes/betolto.h"
+#include "relation/diagnosztika/figyelmeztetes.h"
+#include "relation/diagnosztika/hiba_reszletek.h"
+#include "relation/diagnosztika/uzenetek.h"
+#include "relation/iro/eredmeny_iro.h"
 #include "relation/join/join_menet.h"
 #include "relation/join/nyelok.h"
-#include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/elolvaso.h"

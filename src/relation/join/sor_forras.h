@@ -9,7 +9,7 @@
 
 #include "containers/bajt_tar.h"
 #include "csv/csv_sorai.h"
-#include "relation/betolto.h"
+#include "relation/betoltes/betolto.h"
 #include "relation/join/menet_hiba.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "table/cellak.h"

@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_HIBA_RESZLETEK_H_
-#define NATJOIN_RELATION_HIBA_RESZLETEK_H_
+#ifndef NATJOIN_RELATION_DIAGNOSZTIKA_HIBA_RESZLETEK_H_
+#define NATJOIN_RELATION_DIAGNOSZTIKA_HIBA_RESZLETEK_H_
 
 #include <cstdint>
 #include <string>
@@ -80,4 +80,4 @@ std::string KisBetus(std::string szoveg);
 // first few and how many more.
 std::string TablaNevek(const Lista<Tabla>& tablak, int darab);
 
-#endif  // NATJOIN_RELATION_HIBA_RESZLETEK_H_
+#endif  // NATJOIN_RELATION_DIAGNOSZTIKA_HIBA_RESZLETEK_H_

@@ -1,12 +1,12 @@
 // Writing the output file: a copy of the input followed by the last table,
 // everything echoed to standard output.
-#include "relation/eredmeny_iro.h"
+#include "relation/iro/eredmeny_iro.h"
 
 #include <iostream>
 
-#include "relation/hiba_reszletek.h"
+#include "relation/diagnosztika/hiba_reszletek.h"
+#include "relation/diagnosztika/uzenetek.h"
 #include "relation/join/sor_forras.h"
-#include "relation/uzenetek.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/haladas.h"
 #include "rendszer/vegzetes.h"

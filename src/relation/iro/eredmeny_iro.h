@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_EREDMENY_IRO_H_
-#define NATJOIN_RELATION_EREDMENY_IRO_H_
+#ifndef NATJOIN_RELATION_IRO_EREDMENY_IRO_H_
+#define NATJOIN_RELATION_IRO_EREDMENY_IRO_H_
 
 #include <cstddef>
 #include <cstring>
@@ -10,10 +10,10 @@
 #include "containers/bajt_tar.h"
 #include "containers/nagy_tomb.h"
 #include "containers/rovid_futam.h"
+#include "relation/iro/kettos_kimenet.h"
 #include "relation/join/b_resz.h"
 #include "relation/join/menet_hiba.h"
 #include "relation/join/menet_sema.h"
-#include "relation/kettos_kimenet.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/szalak.h"
 
@@ -191,4 +191,4 @@ class IroNyelo {
     std::unique_ptr<BajtTar[]> pufferek;  // one per thread, reused unit after unit
 };
 
-#endif  // NATJOIN_RELATION_EREDMENY_IRO_H_
+#endif  // NATJOIN_RELATION_IRO_EREDMENY_IRO_H_
