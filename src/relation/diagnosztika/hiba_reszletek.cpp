@@ -6,7 +6,6 @@
 #include "containers/szoveg_index.h"
 #include "relation/betoltes/betolto.h"
 #include "relation/diagnosztika/uzenetek.h"
-#include "relation/iro/eredmeny_iro.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/keret.h"
@@ -436,6 +435,12 @@ void AtmenetiHiba(int hibakod, bool olvasas, const Keret& keret) {
                                 "; what does not fit in the memory budget (about " +
                                 MeretSzoveg(EgeszKeret(keret)) +
                                 ", see NATJOIN_MEMORY) goes there (set TMPDIR for another folder)");
+}
+
+void KimenetIrasiHiba(const KimenetiFajl& fajl) {
+    Vegzetes(FAJL_IRAS_HIBA,
+             "cannot write the output file \"" + fajl.Nev() + "\": " + RendszerOka(fajl.Hibakod()) +
+                 (fajl.Kozvetlen() ? "" : "; an existing file of that name was left as it was"));
 }
 
 void BemenetOlvasasiHiba(const BemenetBajtjai& bemenet, const Keret& keret) {

@@ -10,6 +10,7 @@
 class Betolto;
 class BemenetBajtjai;
 class Keret;
+class KimenetiFajl;
 
 // The checks a table must pass before it is joined or written, and the
 // detail lines of the input's errors: what is wrong and on which line of the
@@ -56,6 +57,9 @@ class HibaReszletek {
 // `olvasas`, not read back from it); the detail names the folder and the
 // system's reason `hibakod`.
 [[noreturn]] void AtmenetiHiba(int hibakod, bool olvasas, const Keret& keret);
+
+// Ends the run with FAJL_IRAS_HIBA for the failed write of `fajl`, the output file.
+[[noreturn]] void KimenetIrasiHiba(const KimenetiFajl& fajl);
 
 // Ends the run for the input's copy in `bemenet` that could not be read back
 // (a table's rows read again): as the failed write of the output file where

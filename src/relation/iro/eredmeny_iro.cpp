@@ -26,12 +26,6 @@ BSzovegek::BSzovegek(const BResz& resz, const MenetSema& sema)
     });
 }
 
-void KimenetIrasiHiba(const KimenetiFajl& fajl) {
-    Vegzetes(FAJL_IRAS_HIBA,
-             "cannot write the output file \"" + fajl.Nev() + "\": " + RendszerOka(fajl.Hibakod()) +
-                 (fajl.Kozvetlen() ? "" : "; an existing file of that name was left as it was"));
-}
-
 EredmenyIro::EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& bemenet,
                          const Keret& keret, KimenetiFajl* megnyitott)
     : nev(kimenetNev) {

@@ -21,9 +21,6 @@ class BemenetBajtjai;
 class Keret;
 class SorForras;
 
-// Ends the run with FAJL_IRAS_HIBA for the failed write of `fajl`, the output file.
-[[noreturn]] void KimenetIrasiHiba(const KimenetiFajl& fajl);
-
 // Writes the output file, everything echoed to standard output: the input's
 // copy (already in the output file where `bemenet` holds it there), one line
 // end, then the final table: its header line, then its rows, each cell
