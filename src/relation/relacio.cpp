@@ -294,7 +294,8 @@ std::string EredmenyFejlec(const Tabla& a, const Tabla& b, const MenetSema& sema
 std::unique_ptr<SorForras> Relacio::Forras(int pozicio) {
     KiirtSorok* sorok =
         pozicio == tablakSzama - 1 && pozicio >= bemenetiTablak ? kiirt.get() : nullptr;
-    return std::unique_ptr<SorForras>(new SorForras(tablak.LekerdezRef(pozicio), bemenet, sorok));
+    return std::unique_ptr<SorForras>(
+        new SorForras(tablak.LekerdezRef(pozicio), bemenetSorai, sorok));
 }
 
 void Relacio::MenetHibaja(const MenetHiba& hiba, const std::string& menet) const {
