@@ -9,8 +9,8 @@
 #include <string>
 
 #include "csv/csv_futas.h"
+#include "relation/diagnosztika/uzenetek.h"
 #include "relation/futas.h"
-#include "relation/uzenetek.h"
 #include "rendszer/folyamat.h"
 #include "rendszer/parancssor.h"
 #include "rendszer/vegzetes.h"

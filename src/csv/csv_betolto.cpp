@@ -6,7 +6,7 @@
 
 #include "containers/lista.h"
 #include "containers/szoveg_index.h"
-#include "relation/hiba_reszletek.h"
+#include "relation/diagnosztika/hiba_reszletek.h"
 #include "rendszer/bemenet_bajtjai.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "csv/csv_nyelvtan.h"
-#include "relation/szoveg_olvaso.h"
+#include "relation/betoltes/szoveg_olvaso.h"
 #include "table/tabla_epito.h"
 
 class BemenetBajtjai;

@@ -6,9 +6,10 @@
 
 #include "containers/bajt_tar.h"
 #include "csv/csv_nyelvtan.h"
-#include "relation/szoveg_olvaso.h"
+#include "relation/betoltes/szoveg_olvaso.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/bemeneti_fajl.h"
+#include "table/tabla.h"
 
 namespace {
 
@@ -140,4 +141,8 @@ MenetHiba CsvSorai::Bejar(int oszlopok, int sorok, Sorra f, void* adat) const {
         return olvasasHiba;
     }
     return MenetHiba{};
+}
+
+MenetHiba CsvSorai::TablatBejar(const Tabla& tabla, Sorra f, void* adat) const {
+    return Bejar(tabla.getOszlopokSzama(), tabla.getSorokSzama(), f, adat);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "relation/join/menet_hiba.h"
+#include "relation/join/sor_ujraolvaso.h"
 #include "table/cellak.h"
 
 class BemenetBajtjai;
@@ -16,7 +17,7 @@ class BemenetiFajl;
 // a regular file, else from the copy of its bytes kept while it was loaded
 // (in memory, past a size in a temporary file). They are read through the
 // same grammar as when the file was loaded.
-class CsvSorai {
+class CsvSorai final : public SorUjraolvaso {
   public:
     // The rows of `fajl`; its copy is held in memory up to `memoriaig` bytes.
     // REQUIRES: `fajl` is open, kept open at its end (NyitvaTart), and
@@ -32,15 +33,14 @@ class CsvSorai {
     // Gives the copy up, once the table holds its rows.
     void MasolatotElenged() { masolat.reset(); }
 
-    // Called with each row: its number and its cells (valid during the
-    // call); false stops the reading there.
-    using Sorra = bool (*)(void* adat, int sor, const SorCellak& cellak);
     // Calls `f` for every record after the header, in order, each of
     // `oszlopok` cells. What went wrong: BEMENET_OLVASAS where the bytes
     // could not be read again, or no longer hold `sorok` such records (the
     // file changed since it was loaded: Valtozott); TUL_NAGY_SOR for a
     // record of 4 GiB or more. Several threads may read at once.
     MenetHiba Bejar(int oszlopok, int sorok, Sorra f, void* adat) const;
+    // The same for the rows of `tabla`, the table loaded from the file.
+    MenetHiba TablatBejar(const Tabla& tabla, Sorra f, void* adat) const override;
     // After a failed Bejar: whether the file had changed, else the system's
     // error number of the failed read of the file itself (0 where the copy
     // could not be read back).

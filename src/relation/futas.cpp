@@ -2,10 +2,10 @@
 
 #include <cstdlib>
 
-#include "relation/hiba_reszletek.h"
-#include "relation/kodolas.h"
+#include "relation/betoltes/kodolas.h"
+#include "relation/diagnosztika/hiba_reszletek.h"
+#include "relation/diagnosztika/uzenetek.h"
 #include "relation/relacio.h"
-#include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/haladas.h"

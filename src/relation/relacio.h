@@ -6,6 +6,7 @@
 
 #include "containers/lista.h"
 #include "containers/szoveg_index.h"
+#include "relation/betoltes/bemenet_sorai.h"
 #include "relation/join/join_menet.h"
 #include "relation/join/menet_hiba.h"
 #include "relation/join/menet_sema.h"
@@ -117,6 +118,8 @@ class Relacio {
     Keret keret;
     // The input's bytes.
     BemenetBajtjai bemenet;
+    // Where the rows of an input table not held are read again from.
+    BemenetSorai bemenetSorai{bemenet};
     KimenetiFajl* kimenet = nullptr;
     int tablakSzama = 0;
     Lista<std::string> joinTablak;

@@ -6,13 +6,10 @@
 #include <memory>
 #include <string>
 
+#include "rendszer/szabvanyos_nev.h"
 #include "rendszer/szoveg_mod.h"
 
 class BemenetBajtjai;
-
-// The name that stands for standard input as the input and for standard
-// output as the output ("-", as Unix tools take it).
-inline const char* const SZABVANYOS_NEV = "-";
 
 // What identifies one file on its file system, whatever name reaches it.
 struct FajlAzonosito {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "rendszer/atmeneti_fajl.h"
-#include "rendszer/kimeneti_fajl.h"
+#include "rendszer/atmeneti_nev.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>

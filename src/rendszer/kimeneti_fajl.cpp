@@ -12,9 +12,10 @@
 #include <cstring>
 #include <new>
 
-#include "rendszer/bemeneti_fajl.h"
+#include "rendszer/atmeneti_nev.h"
 #include "rendszer/folyamat.h"
 #include "rendszer/leiro_io.h"
+#include "rendszer/szabvanyos_nev.h"
 #include "rendszer/vegzetes.h"
 
 #ifdef _WIN32
@@ -28,18 +29,6 @@
 
 namespace {
 
-// The temporary file's name for the signal handler: a copy it may read at
-// any moment, published only once complete. The copy itself is freed only
-// when the next one is published (on the main thread, where the handler
-// runs), so a handler that read the pointer just before another thread
-// took it back still finds the name.
-char* volatile atmenetiNevJelzeshez = nullptr;
-char* atmenetiNevTar = nullptr;
-
-// Set once the output is complete in its place; the signal handler reads it.
-std::atomic<bool> kimenetHelyen{false};
-static_assert(ATOMIC_BOOL_LOCK_FREE == 2, "read by a signal handler");
-
 int hibaVisszaszamlalo = 0;
 
 #ifdef _WIN32
@@ -49,7 +38,6 @@ bool Rendes(const Allapot& adat) { return (adat.st_mode & _S_IFMT) == _S_IFREG; 
 bool Mappa(const Allapot& adat) { return (adat.st_mode & _S_IFMT) == _S_IFDIR; }
 int Folyamat() { return _getpid(); }
 int Lezaras(int leiro) { return _close(leiro); }
-int Torles(const char* nev) { return _unlink(nev); }
 #else
 using Allapot = struct stat;
 int Lekerdez(const std::string& nev, Allapot& adat) { return stat(nev.c_str(), &adat); }
@@ -57,7 +45,6 @@ bool Rendes(const Allapot& adat) { return S_ISREG(adat.st_mode); }
 bool Mappa(const Allapot& adat) { return S_ISDIR(adat.st_mode); }
 int Folyamat() { return static_cast<int>(getpid()); }
 int Lezaras(int leiro) { return close(leiro); }
-int Torles(const char* nev) { return unlink(nev); }
 #endif
 
 // Creates a new file exclusively, with `jogok` before the umask.
@@ -223,19 +210,6 @@ void RegitMegtart(int leiro, const std::string& kimenetNev, const Allapot& regi,
 
 #endif
 
-// Removes the temporary file `nev`; says so on standard error where it
-// cannot (and is still there).
-void Eltavolit(const char* nev) {
-    if (Torles(nev) == 0 || errno == ENOENT) return;
-    const int kod = errno;
-    try {
-        Figyelmeztet("cannot remove the temporary file \"" + std::string(nev) + "\": " +
-                     RendszerOka(kod) + "; it holds an unfinished output and may be deleted");
-    } catch (const std::bad_alloc&) {
-        // Called from a destructor too: the line is lost, the run goes on.
-    }
-}
-
 // Whether a flush that failed with `kod` failed only because the file
 // system has no flush to offer (some network and user-space file systems).
 bool NincsMitUriteni(int kod) {
@@ -276,30 +250,7 @@ int MappatLemezre(const std::string& mappa) {
 }
 #endif
 
-void Kozzetesz(const std::string& atmeneti) {
-    char* regi = atmenetiNevTar;
-    char* masolat = static_cast<char*>(std::malloc(atmeneti.size() + 1));
-    if (masolat != nullptr) std::memcpy(masolat, atmeneti.c_str(), atmeneti.size() + 1);
-    atmenetiNevTar = masolat;
-    atmenetiNevJelzeshez = masolat;
-    std::free(regi);
-}
-
-void Visszavon() { atmenetiNevJelzeshez = nullptr; }
-
 }  // namespace
-
-void AtmenetiFajltTorol() noexcept {
-    char* nev = atmenetiNevJelzeshez;
-    if (nev != nullptr) Torles(nev);
-}
-
-void AtmenetiFajltElvet() {
-    char* nev = atmenetiNevJelzeshez;
-    if (nev != nullptr) Eltavolit(nev);
-}
-
-bool KimenetHelyenVan() noexcept { return kimenetHelyen.load(); }
 
 void IrasHibatBeallit(int nedik) { hibaVisszaszamlalo = nedik; }
 
@@ -334,7 +285,7 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
     nyitoSzal = pthread_self();
 #endif
     nev = kimenetNev;
-    kimenetHelyen = false;
+    KimenetHelyen(false);
     kozvetlen = false;
     konzol = false;
     rendszerben = false;
@@ -432,7 +383,7 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
         // has given it its group and bits.
         leiro = UjFajl(atmeneti, regiFajl ? jogok & 0700 : jogok);
         if (leiro >= 0) {
-            Kozzetesz(atmeneti);
+            AtmenetiNevetKozzetesz(atmeneti);
             break;
         }
         letrehozasHiba = errno;
@@ -546,7 +497,7 @@ bool KimenetiFajl::Lezar() {
         return false;
     }
     if (kozvetlen) {
-        kimenetHelyen = true;
+        KimenetHelyen(true);
         return true;
     }
 #ifdef _WIN32
@@ -554,7 +505,7 @@ bool KimenetiFajl::Lezar() {
     const bool athelyezve = MoveFileExA(atmeneti.c_str(), nev.c_str(),
                                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
     if (!athelyezve) errno = EACCES;
-    if (athelyezve) kimenetHelyen = true;
+    if (athelyezve) KimenetHelyen(true);
 #else
     // The rename and the flag that says it happened go together: a signal
     // that comes meanwhile waits, and then finds either the old output with
@@ -565,7 +516,7 @@ bool KimenetiFajl::Lezar() {
         MegszakitasVisszatartva visszatartva;
         athelyezve = std::rename(atmeneti.c_str(), nev.c_str()) == 0;
         athelyezesHiba = errno;
-        if (athelyezve) kimenetHelyen = true;
+        if (athelyezve) KimenetHelyen(true);
     }
     errno = athelyezesHiba;
 #endif
@@ -574,7 +525,7 @@ bool KimenetiFajl::Lezar() {
         Elvet();
         return false;
     }
-    Visszavon();
+    AtmenetiNevetVisszavon();
     atmeneti.clear();
 #ifndef _WIN32
     // The new name on the disk too. The old file is gone by now, so a
@@ -590,8 +541,8 @@ void KimenetiFajl::Elvet() {
     if (leiro >= 0) Lezaras(leiro);
     leiro = -1;
     if (!atmeneti.empty()) {
-        Eltavolit(atmeneti.c_str());
-        Visszavon();
+        AtmenetitEltavolit(atmeneti.c_str());
+        AtmenetiNevetVisszavon();
         atmeneti.clear();
     }
 }

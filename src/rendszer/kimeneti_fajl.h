@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "rendszer/atmeneti_nev.h"
+
 #ifndef _WIN32
 #include <pthread.h>
 #endif
@@ -28,10 +30,10 @@
 //
 // Until Lezar succeeds, destroying the object, a fatal ending (Vegzetes) and
 // every signal that ends the process (see FolyamatotElokeszit) remove the
-// temporary file, from the moment it exists, so an existing output stays
-// exactly as it was. The rename and KimenetHelyenVan turning true happen as
-// one step for the signals from outside (MegszakitoJelzesek). At most one
-// exists at a time.
+// temporary file (its name is published: AtmenetiNevetKozzetesz), from the
+// moment it exists, so an existing output stays exactly as it was. The
+// rename and KimenetHelyenVan turning true happen as one step for the
+// signals from outside (MegszakitoJelzesek). At most one exists at a time.
 //
 // The temporary file reaches the disk before it is renamed, and the rename
 // before Lezar returns, so that a power cut leaves the old output or the new
@@ -134,17 +136,6 @@ class KimenetiFajl {
     std::string nev;
     std::string atmeneti;  // the temporary file while there is one
 };
-
-// Removes the temporary file of the output being written, if any. Safe to
-// call from a signal handler.
-void AtmenetiFajltTorol() noexcept;
-// The same, saying on standard error where the file cannot be removed. Not
-// for a signal handler.
-void AtmenetiFajltElvet();
-
-// Whether the output is complete in its place (Lezar succeeded): from then
-// on the run has done what it was for. Safe to call from a signal handler.
-bool KimenetHelyenVan() noexcept;
 
 // For tests: the `nedik` write from now on fails as on a full disk (0: none).
 void IrasHibatBeallit(int nedik);

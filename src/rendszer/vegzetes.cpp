@@ -1,16 +1,24 @@
 #include "rendszer/vegzetes.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <new>
 
 #include "containers/lista.h"
+#include "rendszer/atmeneti_nev.h"
 #include "rendszer/billentyu.h"
 #include "rendszer/haladas.h"
 #include "rendszer/hatter_iras.h"
-#include "rendszer/kimeneti_fajl.h"
 #include "rendszer/lathato.h"
 #include "rendszer/terminal.h"
+
+#ifdef _WIN32
+#include <io.h>
+#else
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -80,6 +88,26 @@ bool UzenetNelkulVegzodik(bool igen) {
     const bool elozo = uzenetNelkul;
     uzenetNelkul = igen;
     return elozo;
+}
+
+void AtmenetitEltavolit(const char* nev) {
+#ifdef _WIN32
+    if (_unlink(nev) == 0 || errno == ENOENT) return;
+#else
+    if (unlink(nev) == 0 || errno == ENOENT) return;
+#endif
+    const int kod = errno;
+    try {
+        Figyelmeztet("cannot remove the temporary file \"" + std::string(nev) + "\": " +
+                     RendszerOka(kod) + "; it holds an unfinished output and may be deleted");
+    } catch (const std::bad_alloc&) {
+        // Called from a destructor too: the line is lost, the run goes on.
+    }
+}
+
+void AtmenetiFajltElvet() {
+    const char* nev = AtmenetiNev();
+    if (nev != nullptr) AtmenetitEltavolit(nev);
 }
 
 void Vegzetes(const std::string& uzenet, const std::string& reszlet) {

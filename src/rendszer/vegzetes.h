@@ -11,6 +11,13 @@
 // that throws instead. A temporary output file is removed first.
 [[noreturn]] void Vegzetes(const std::string& uzenet, const std::string& reszlet);
 
+// Removes the output's temporary file `nev`; says so on standard error (a
+// warning) where it cannot, and it is still there.
+void AtmenetitEltavolit(const char* nev);
+// The same for the temporary file published now (AtmenetiNev), if any: a
+// fatal ending does so first.
+void AtmenetiFajltElvet();
+
 // With `igen`, a fatal ending from now on writes no message to standard
 // output and performs no key wait: its detail line on standard error and
 // status 1 are all (natjoin --csv, which behaves as a filter). The installed

@@ -8,7 +8,15 @@
 #include "containers/nagy_tomb.h"
 #include "table/tabla_ertekek.h"
 
-class Tabla;
+class ParNezet;
+
+// What a view needs of a table whose rows it pairs (Tabla::ParOldala): its
+// values, how many columns it has, and its own view where it holds pairs.
+struct ParOldal {
+    const TablaErtekek* ertekek;
+    int oszlopok;
+    const ParNezet* parok;  // nullptr: the table holds its own values
+};
 
 // The rows of a join's result held as the rows they pair: for each source
 // table the row number of every result row, for each column its source and
@@ -20,13 +28,13 @@ class ParNezet {
     // The view of `parok` pairs of rows of `a` and `b`, whose columns are a's,
     // then b's columns listed in `maradoB` (`marado` of them).
     // REQUIRES: a and b are complete tables; each holds its own values or pairs.
-    ParNezet(const Tabla& a, const Tabla& b, const int* maradoB, int marado, int parok);
+    ParNezet(const ParOldal& a, const ParOldal& b, const int* maradoB, int marado, int parok);
     ParNezet(const ParNezet&) = delete;
     ParNezet& operator=(const ParNezet&) = delete;
 
     // Files pair number `sor`: row `sorA` of a with row `sorB` of b.
     // REQUIRES: the same a and b; pairs filed in order, fewer than `parok`.
-    void Par(const Tabla& a, const Tabla& b, int sorA, int sorB, int sor);
+    void Par(const ParOldal& a, const ParOldal& b, int sorA, int sorB, int sor);
 
     // The cell of pair `sor` in column `oszlop`.
     std::string_view Ertek(int sor, int oszlop) const {

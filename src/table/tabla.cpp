@@ -244,7 +244,7 @@ void Tabla::SortLezar() {
 
 void Tabla::Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int marado,
                     int parokSzama) {
-    parok.reset(new ParNezet(a, b, maradoB, marado, parokSzama));
+    parok.reset(new ParNezet(a.ParOldala(), b.ParOldala(), maradoB, marado, parokSzama));
 }
 
 void Tabla::TablatKeszit(const std::string& szoveg) {

@@ -86,7 +86,7 @@ class Tabla {
     // a and b show outlive this one.
     void Parokat(const Tabla& a, const Tabla& b, const int* maradoB, int marado, int parok);
     void Par(const Tabla& a, const Tabla& b, int sorA, int sorB) {
-        parok->Par(a, b, sorA, sorB, sorokSzama);
+        parok->Par(a.ParOldala(), b.ParOldala(), sorA, sorB, sorokSzama);
         SortLezar();
     }
 
@@ -164,9 +164,10 @@ class Tabla {
     bool Parokbol() const { return parok != nullptr; }
     // How many tables' rows a row of this table stands for (1 unless Parokbol).
     int ParForrasok() const { return parok ? parok->Forrasok() : 1; }
+    // What a view of pairs of this table's rows needs of it (see ParNezet).
+    ParOldal ParOldala() const { return ParOldal{&ertekek, oszlopokSzama, parok.get()}; }
 
   private:
-    friend class ParNezet;
     friend class TablaEpito;
 
     // What the table knows of each column.

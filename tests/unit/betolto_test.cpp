@@ -1,4 +1,4 @@
-#include "relation/betolto.h"
+#include "relation/betoltes/betolto.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "relation/betolto.h"
+#include "relation/betoltes/betolto.h"
 #include "table/tabla.h"
 
 namespace {

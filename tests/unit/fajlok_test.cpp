@@ -16,8 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "relation/diagnosztika/uzenetek.h"
 #include "relation/relacio.h"
-#include "relation/uzenetek.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/bemeneti_fajl.h"
 #include "rendszer/folyamat.h"

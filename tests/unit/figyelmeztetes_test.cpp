@@ -1,7 +1,7 @@
 // The warnings of runs that go on by the format's rules but likely not as
 // meant: the join line naming fewer than two tables, a pass without common
 // attributes. Each is one line on standard error and changes nothing else.
-#include "relation/figyelmeztetes.h"
+#include "relation/diagnosztika/figyelmeztetes.h"
 
 #include <gtest/gtest.h>
 

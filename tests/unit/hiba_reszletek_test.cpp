@@ -1,7 +1,7 @@
 // The detail lines of the input's errors name the right input line, whatever
 // stands before it: CR LF line ends, quoted values over several lines, runs
 // of blank lines, other tables.
-#include "relation/hiba_reszletek.h"
+#include "relation/diagnosztika/hiba_reszletek.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

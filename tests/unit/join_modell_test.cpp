@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "relation/diagnosztika/uzenetek.h"
 #include "relation/futas.h"
-#include "relation/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/memoria.h"
 #include "rendszer/szalak.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "relation/diagnosztika/uzenetek.h"
 #include "relation/futas.h"
-#include "relation/uzenetek.h"
 #include "rendszer/memoria.h"
 #include "rendszer/szalak.h"
 #include "segito.h"

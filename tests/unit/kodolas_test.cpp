@@ -1,6 +1,6 @@
 // An input saved as UTF-16 is told by its first bytes: a UTF-16 byte order
 // mark, or a first line with a NUL in every other byte.
-#include "relation/kodolas.h"
+#include "relation/betoltes/kodolas.h"
 
 #include <gtest/gtest.h>
 

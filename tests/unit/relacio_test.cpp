@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "relation/uzenetek.h"
+#include "relation/diagnosztika/uzenetek.h"
 #include "segito.h"
 
 namespace {

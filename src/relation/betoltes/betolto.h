@@ -1,11 +1,11 @@
-#ifndef NATJOIN_RELATION_BETOLTO_H_
-#define NATJOIN_RELATION_BETOLTO_H_
+#ifndef NATJOIN_RELATION_BETOLTES_BETOLTO_H_
+#define NATJOIN_RELATION_BETOLTES_BETOLTO_H_
 
 #include <cstddef>
 #include <string>
 
 #include "containers/lista.h"
-#include "relation/szoveg_olvaso.h"
+#include "relation/betoltes/szoveg_olvaso.h"
 #include "table/nyelvtan.h"
 #include "table/tabla.h"
 #include "table/tabla_epito.h"
@@ -156,4 +156,4 @@ void Betolto::Blokk(TablaSzoveg<Cel>& gep) {
     gep.Vege();
 }
 
-#endif  // NATJOIN_RELATION_BETOLTO_H_
+#endif  // NATJOIN_RELATION_BETOLTES_BETOLTO_H_

@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_EREDMENY_IRO_H_
-#define NATJOIN_RELATION_EREDMENY_IRO_H_
+#ifndef NATJOIN_RELATION_IRO_EREDMENY_IRO_H_
+#define NATJOIN_RELATION_IRO_EREDMENY_IRO_H_
 
 #include <cstddef>
 #include <cstring>
@@ -10,19 +10,16 @@
 #include "containers/bajt_tar.h"
 #include "containers/nagy_tomb.h"
 #include "containers/rovid_futam.h"
+#include "relation/iro/kettos_kimenet.h"
 #include "relation/join/b_resz.h"
 #include "relation/join/menet_hiba.h"
 #include "relation/join/menet_sema.h"
-#include "relation/kettos_kimenet.h"
 #include "rendszer/kimeneti_fajl.h"
 #include "rendszer/szalak.h"
 
 class BemenetBajtjai;
 class Keret;
 class SorForras;
-
-// Ends the run with FAJL_IRAS_HIBA for the failed write of `fajl`, the output file.
-[[noreturn]] void KimenetIrasiHiba(const KimenetiFajl& fajl);
 
 // Writes the output file, everything echoed to standard output: the input's
 // copy (already in the output file where `bemenet` holds it there), one line
@@ -191,4 +188,4 @@ class IroNyelo {
     std::unique_ptr<BajtTar[]> pufferek;  // one per thread, reused unit after unit
 };
 
-#endif  // NATJOIN_RELATION_EREDMENY_IRO_H_
+#endif  // NATJOIN_RELATION_IRO_EREDMENY_IRO_H_

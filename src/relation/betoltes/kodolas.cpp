@@ -1,4 +1,4 @@
-#include "relation/kodolas.h"
+#include "relation/betoltes/kodolas.h"
 
 #include "rendszer/bemenet_bajtjai.h"
 

@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_HIBA_RESZLETEK_H_
-#define NATJOIN_RELATION_HIBA_RESZLETEK_H_
+#ifndef NATJOIN_RELATION_DIAGNOSZTIKA_HIBA_RESZLETEK_H_
+#define NATJOIN_RELATION_DIAGNOSZTIKA_HIBA_RESZLETEK_H_
 
 #include <cstdint>
 #include <string>
@@ -10,6 +10,7 @@
 class Betolto;
 class BemenetBajtjai;
 class Keret;
+class KimenetiFajl;
 
 // The checks a table must pass before it is joined or written, and the
 // detail lines of the input's errors: what is wrong and on which line of the
@@ -57,6 +58,9 @@ class HibaReszletek {
 // system's reason `hibakod`.
 [[noreturn]] void AtmenetiHiba(int hibakod, bool olvasas, const Keret& keret);
 
+// Ends the run with FAJL_IRAS_HIBA for the failed write of `fajl`, the output file.
+[[noreturn]] void KimenetIrasiHiba(const KimenetiFajl& fajl);
+
 // Ends the run for the input's copy in `bemenet` that could not be read back
 // (a table's rows read again): as the failed write of the output file where
 // the copy was there and that write failed, and otherwise as a temporary
@@ -80,4 +84,4 @@ std::string KisBetus(std::string szoveg);
 // first few and how many more.
 std::string TablaNevek(const Lista<Tabla>& tablak, int darab);
 
-#endif  // NATJOIN_RELATION_HIBA_RESZLETEK_H_
+#endif  // NATJOIN_RELATION_DIAGNOSZTIKA_HIBA_RESZLETEK_H_

@@ -1,12 +1,12 @@
 // Writing the output file: a copy of the input followed by the last table,
 // everything echoed to standard output.
-#include "relation/eredmeny_iro.h"
+#include "relation/iro/eredmeny_iro.h"
 
 #include <iostream>
 
-#include "relation/hiba_reszletek.h"
+#include "relation/diagnosztika/hiba_reszletek.h"
+#include "relation/diagnosztika/uzenetek.h"
 #include "relation/join/sor_forras.h"
-#include "relation/uzenetek.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/haladas.h"
 #include "rendszer/vegzetes.h"
@@ -24,12 +24,6 @@ BSzovegek::BSzovegek(const BResz& resz, const MenetSema& sema)
             hosszak[std::size_t(sorB)] = static_cast<std::uint32_t>(szoveg.Hossz() - kezdet);
         }
     });
-}
-
-void KimenetIrasiHiba(const KimenetiFajl& fajl) {
-    Vegzetes(FAJL_IRAS_HIBA,
-             "cannot write the output file \"" + fajl.Nev() + "\": " + RendszerOka(fajl.Hibakod()) +
-                 (fajl.Kozvetlen() ? "" : "; an existing file of that name was left as it was"));
 }
 
 EredmenyIro::EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& bemenet,

@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_KODOLAS_H_
-#define NATJOIN_RELATION_KODOLAS_H_
+#ifndef NATJOIN_RELATION_BETOLTES_KODOLAS_H_
+#define NATJOIN_RELATION_BETOLTES_KODOLAS_H_
 
 #include <string>
 
@@ -20,4 +20,4 @@ std::string Utf16Figyelmeztetes(const BemenetBajtjai& bemenet, const std::string
 // Tells which sign it saw: 1 the byte order mark, 2 the NUL bytes, 0 none.
 int Utf16Jele(const std::string& eleje);
 
-#endif  // NATJOIN_RELATION_KODOLAS_H_
+#endif  // NATJOIN_RELATION_BETOLTES_KODOLAS_H_

@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_SZOVEG_OLVASO_H_
-#define NATJOIN_RELATION_SZOVEG_OLVASO_H_
+#ifndef NATJOIN_RELATION_BETOLTES_SZOVEG_OLVASO_H_
+#define NATJOIN_RELATION_BETOLTES_SZOVEG_OLVASO_H_
 
 #include <cstddef>
 #include <cstdint>
@@ -88,4 +88,4 @@ class SzovegOlvaso {
     bool szovegMod = true;
 };
 
-#endif  // NATJOIN_RELATION_SZOVEG_OLVASO_H_
+#endif  // NATJOIN_RELATION_BETOLTES_SZOVEG_OLVASO_H_

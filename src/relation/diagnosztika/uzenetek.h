@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_UZENETEK_H_
-#define NATJOIN_RELATION_UZENETEK_H_
+#ifndef NATJOIN_RELATION_DIAGNOSZTIKA_UZENETEK_H_
+#define NATJOIN_RELATION_DIAGNOSZTIKA_UZENETEK_H_
 
 #include <string>
 
@@ -28,4 +28,4 @@ inline std::string HibasOszlop(const std::string& nev, const std::string& attrib
     return "A(z) \"" + nev + "\" tabla \"" + attrib + "\" oszlopa hibas!";
 }
 
-#endif  // NATJOIN_RELATION_UZENETEK_H_
+#endif  // NATJOIN_RELATION_DIAGNOSZTIKA_UZENETEK_H_

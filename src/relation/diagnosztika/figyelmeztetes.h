@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_FIGYELMEZTETES_H_
-#define NATJOIN_RELATION_FIGYELMEZTETES_H_
+#ifndef NATJOIN_RELATION_DIAGNOSZTIKA_FIGYELMEZTETES_H_
+#define NATJOIN_RELATION_DIAGNOSZTIKA_FIGYELMEZTETES_H_
 
 #include <string>
 
@@ -38,4 +38,4 @@ std::string MenetFigyelmeztetes(const Tabla& a, const Tabla& b, bool vanKozos);
 std::string MenetFigyelmeztetes(const Tabla& a, const Tabla& b, bool vanKozos,
                                 const std::string& aNeve, const std::string& bNeve);
 
-#endif  // NATJOIN_RELATION_FIGYELMEZTETES_H_
+#endif  // NATJOIN_RELATION_DIAGNOSZTIKA_FIGYELMEZTETES_H_

@@ -1,5 +1,5 @@
-#ifndef NATJOIN_RELATION_KETTOS_KIMENET_H_
-#define NATJOIN_RELATION_KETTOS_KIMENET_H_
+#ifndef NATJOIN_RELATION_IRO_KETTOS_KIMENET_H_
+#define NATJOIN_RELATION_IRO_KETTOS_KIMENET_H_
 
 #include <atomic>
 #include <cstddef>
@@ -66,4 +66,4 @@ class KettosKimenet {
     HatterIras hatter;
 };
 
-#endif  // NATJOIN_RELATION_KETTOS_KIMENET_H_
+#endif  // NATJOIN_RELATION_IRO_KETTOS_KIMENET_H_

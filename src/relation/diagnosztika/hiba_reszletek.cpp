@@ -1,16 +1,15 @@
-#include "relation/hiba_reszletek.h"
+#include "relation/diagnosztika/hiba_reszletek.h"
 
 #include <cerrno>
 #include <climits>
 
 #include "containers/szoveg_index.h"
-#include "relation/betolto.h"
-#include "relation/eredmeny_iro.h"
-#include "relation/uzenetek.h"
+#include "relation/betoltes/betolto.h"
+#include "relation/diagnosztika/uzenetek.h"
 #include "rendszer/atmeneti_fajl.h"
 #include "rendszer/bemenet_bajtjai.h"
-#include "rendszer/kimeneti_fajl.h"
 #include "rendszer/keret.h"
+#include "rendszer/kimeneti_fajl.h"
 #include "rendszer/lathato.h"
 #include "rendszer/memoria.h"
 #include "rendszer/vegzetes.h"
@@ -438,16 +437,23 @@ void AtmenetiHiba(int hibakod, bool olvasas, const Keret& keret) {
                                 ", see NATJOIN_MEMORY) goes there (set TMPDIR for another folder)");
 }
 
+void KimenetIrasiHiba(const KimenetiFajl& fajl) {
+    Vegzetes(FAJL_IRAS_HIBA,
+             "cannot write the output file \"" + fajl.Nev() + "\": " + RendszerOka(fajl.Hibakod()) +
+                 (fajl.Kozvetlen() ? "" : "; an existing file of that name was left as it was"));
+}
+
 void BemenetOlvasasiHiba(const BemenetBajtjai& bemenet, const Keret& keret) {
     const KimenetiFajl* masolat = bemenet.Masolat();
     if (masolat != nullptr && masolat->Hibas()) KimenetIrasiHiba(*masolat);
     if (masolat != nullptr) {
-        Vegzetes(NINCS_MEMORIA, "cannot read back the input's copy from the output's temporary "
-                                "file beside \"" +
-                                    masolat->Nev() + "\": " + RendszerOka(masolat->Hibakod()) +
-                                    "; tables that do not fit in the memory budget (about " +
-                                    MeretSzoveg(EgeszKeret(keret)) +
-                                    ", see NATJOIN_MEMORY) are read again from there");
+        Vegzetes(NINCS_MEMORIA,
+                 "cannot read back the input's copy from the output's temporary "
+                 "file beside \"" +
+                     masolat->Nev() + "\": " + RendszerOka(masolat->Hibakod()) +
+                     "; tables that do not fit in the memory budget (about " +
+                     MeretSzoveg(EgeszKeret(keret)) +
+                     ", see NATJOIN_MEMORY) are read again from there");
     }
     const AtmenetiFajl* sajat = bemenet.Sajat();
     if (sajat != nullptr && bemenet.SajatHibas()) AtmenetiHiba(sajat->Hibakod(), false, keret);

@@ -1,10 +1,10 @@
-#include "relation/figyelmeztetes.h"
+#include "relation/diagnosztika/figyelmeztetes.h"
 
 #include <memory>
 
 #include "containers/szoveg_index.h"
-#include "relation/hiba_reszletek.h"
-#include "relation/szoveg_olvaso.h"
+#include "relation/betoltes/szoveg_olvaso.h"
+#include "relation/diagnosztika/hiba_reszletek.h"
 #include "rendszer/bemenet_bajtjai.h"
 #include "rendszer/lathato.h"
 #include "rendszer/vegzetes.h"

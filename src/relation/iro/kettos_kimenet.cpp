@@ -1,4 +1,4 @@
-#include "relation/kettos_kimenet.h"
+#include "relation/iro/kettos_kimenet.h"
 
 #include <cstring>
 #include <iostream>
