@@ -125,10 +125,24 @@ std::string UresOka(const Tabla& a, const std::string& aNeve, const Tabla& b,
     AtmenetiHiba(EIO, true, keret);
 }
 
+// A filter's ending for as long as it lives; the setting before it after,
+// so that a run of the own format later in the same process (a test, the
+// fuzzer) ends as its own again.
+class SzuroVegzodes {
+  public:
+    SzuroVegzodes() : elozo(UzenetNelkulVegzodik(true)) {}
+    ~SzuroVegzodes() { UzenetNelkulVegzodik(elozo); }
+    SzuroVegzodes(const SzuroVegzodes&) = delete;
+    SzuroVegzodes& operator=(const SzuroVegzodes&) = delete;
+
+  private:
+    const bool elozo;
+};
+
 }  // namespace
 
 void CsvFuttat(const Lista<std::string>& bemenetek, const std::string& kimenetNev) {
-    UzenetNelkulVegzodik(true);
+    const SzuroVegzodes szuro;
     std::string valtozoHiba;
     if (!MemoriaValtozotOlvas(valtozoHiba)) Hiba(valtozoHiba);
     if (!SzalValtozotOlvas(valtozoHiba)) Hiba(valtozoHiba);

@@ -17,6 +17,10 @@ namespace {
 char* volatile atmenetiNevJelzeshez = nullptr;
 char* atmenetiNevTar = nullptr;
 
+// Who discards the temporary file at a fatal ending (AtmenetiElvetotBeallit).
+void (*elvetoFv)(void*) = nullptr;
+void* elvetoCel = nullptr;
+
 // Set once the output is complete in its place; the signal handler reads it.
 std::atomic<bool> kimenetHelyen{false};
 static_assert(ATOMIC_BOOL_LOCK_FREE == 2, "read by a signal handler");
@@ -32,7 +36,23 @@ void AtmenetiNevetKozzetesz(const std::string& nev) {
     std::free(regi);
 }
 
-void AtmenetiNevetVisszavon() { atmenetiNevJelzeshez = nullptr; }
+void AtmenetiNevetVisszavon() {
+    atmenetiNevJelzeshez = nullptr;
+    elvetoFv = nullptr;
+    elvetoCel = nullptr;
+}
+
+void AtmenetiElvetotBeallit(void (*elveto)(void*), void* cel) noexcept {
+    elvetoFv = elveto;
+    elvetoCel = cel;
+}
+
+bool AtmenetiFajltElveti() {
+    void (*elveto)(void*) = elvetoFv;
+    if (elveto == nullptr) return false;
+    elveto(elvetoCel);
+    return true;
+}
 
 const char* AtmenetiNev() noexcept { return atmenetiNevJelzeshez; }
 

@@ -18,6 +18,13 @@ void AtmenetiNevetVisszavon();
 // The published name, nullptr where there is none.
 const char* AtmenetiNev() noexcept;
 
+// Who discards the temporary file at a fatal ending: `elveto(cel)` closes
+// and removes it (KimenetiFajl::Elvet), as Windows needs, where a file open
+// cannot be removed. Set with the name; AtmenetiNevetVisszavon clears it.
+void AtmenetiElvetotBeallit(void (*elveto)(void*), void* cel) noexcept;
+// Has the temporary file discarded by its owner: false where none was set.
+bool AtmenetiFajltElveti();
+
 // Removes the temporary file of the output being written, if any. Safe to
 // call from a signal handler.
 void AtmenetiFajltTorol() noexcept;

@@ -384,6 +384,8 @@ bool KimenetiFajl::Nyit(const std::string& kimenetNev, bool kozvetlenIs) {
         leiro = UjFajl(atmeneti, regiFajl ? jogok & 0700 : jogok);
         if (leiro >= 0) {
             AtmenetiNevetKozzetesz(atmeneti);
+            AtmenetiElvetotBeallit([](void* fajl) { static_cast<KimenetiFajl*>(fajl)->Elvet(); },
+                                   this);
             break;
         }
         letrehozasHiba = errno;

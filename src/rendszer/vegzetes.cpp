@@ -106,6 +106,10 @@ void AtmenetitEltavolit(const char* nev) {
 }
 
 void AtmenetiFajltElvet() {
+#ifdef _WIN32
+    // A file open cannot be removed there: its owner closes it first.
+    if (AtmenetiFajltElveti()) return;
+#endif
     const char* nev = AtmenetiNev();
     if (nev != nullptr) AtmenetitEltavolit(nev);
 }

@@ -257,3 +257,16 @@ TEST(CsvModellTest, SmallTablesJoinAsTheNestedLoopDoes) { Osszevet(250, 8, false
 TEST(CsvModellTest, LargerTablesJoinAsTheNestedLoopDoes) { Osszevet(6, 3000, true, 4054); }
 
 }  // namespace
+
+// A CSV run ends as a filter only while it runs: whether it succeeds or
+// fails, a run of the own format after it in the same process ends with its
+// message and its key wait again.
+TEST(CsvModellTest, TheFiltersEndingLastsOnlyWhileItsRunDoes) {
+    std::mt19937 rng(7);
+    const Tabla_ jo{"A", {"k"}, {{"1"}, {"2"}}};
+    const Tabla_ rossz{"B", {"k", "v"}, {{"1"}}};  // a record short of a field: an error
+    for (const auto& tablak : {std::vector<Tabla_>{jo}, std::vector<Tabla_>{jo, rossz}}) {
+        CsvJoin(tablak, rng);
+        EXPECT_FALSE(UzenetNelkulVegzodik(false)) << tablak.size() << " file(s)";
+    }
+}
