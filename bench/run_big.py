@@ -17,7 +17,7 @@ MiB (cgroup v1, as root) and with NATJOIN_MEMORY=256M. With --natjoin32, the
 32-bit build joins the largest 1:n input. Unless --no-csv, natjoin --csv joins
 the 1 GB inputs written as CSV files, on one thread and on two, against DuckDB
 on as many threads, sort + join and (1:n, whose left table is small) `mlr
-join`, and the 1:n pair again within the 512 MiB cgroup, its output compared
+join`, stopped after 150 s), and the 1:n pair again within the 512 MiB cgroup, its output compared
 byte for byte with the run's without the limit. Writes a Markdown report.
 """
 import argparse
@@ -32,6 +32,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 WORK = os.path.join(HERE, "work", "big")
 CGROUP = "/sys/fs/cgroup/memory/natjoin_bench"
+MLR_SECONDS = 150
 
 
 def timed(cmd, env=None, cgroup=False):
@@ -92,6 +93,7 @@ def csv_runs(natjoin, csv, shape, size, result_rows, own_wall, duck, have_cgroup
     out = os.path.join(WORK, "natjoin-csv.out")
     peer_out = os.path.join(WORK, "peer.csv")
     peer = {}
+    stopped = ""
     # sort + join: the texts hold no comma, so the fields split at commas.
     start = time.perf_counter()
     st = subprocess.run(f"LC_ALL=C join -t, <(tail -n +2 '{a}' | LC_ALL=C sort -t, -k1,1) "
@@ -99,12 +101,19 @@ def csv_runs(natjoin, csv, shape, size, result_rows, own_wall, duck, have_cgroup
                         shell=True, executable="/bin/bash").returncode
     peer["sort+join"] = (time.perf_counter() - start, st == 0 and count_lines(peer_out) == result_rows)
     if shape == "1ton" and shutil.which("mlr"):
-        w, p, st = timed(["sh", "-c", f"mlr --icsv --ocsv join -j k -f '{a}' '{b}' > '{peer_out}'"])
-        peer["mlr join"] = (w, st == 0 and count_lines(peer_out) == result_rows + 1)
+        # Miller holds every row it reads: past MLR_SECONDS it is stopped, and left out.
+        w, p, st = timed(["timeout", str(MLR_SECONDS), "sh", "-c",
+                          f"mlr --icsv --ocsv join -j k -f '{a}' '{b}' > '{peer_out}'"])
+        if st == 124:
+            stopped = f"stopped at {MLR_SECONDS} s"
+        else:
+            peer["mlr join"] = (w, st == 0 and count_lines(peer_out) == result_rows + 1)
     if os.path.exists(peer_out):
         os.remove(peer_out)
     lines = [f"| {shape} | {name} | {w:.1f} | - | {'ok' if ok else 'DIFFERS'} | | |"
              for name, (w, ok) in peer.items()]
+    if stopped:
+        lines.append(f"| {shape} | mlr join | {stopped} | - | - | | |")
     free = None
     for threads in (1, 2):
         env = dict(os.environ, NATJOIN_THREADS=str(threads))
