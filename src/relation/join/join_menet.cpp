@@ -84,7 +84,11 @@ std::size_t JoinMenet::Puffer(std::uint64_t darab) const {
 bool JoinMenet::BIsmetlodik() const {
     if (!egesz || !bTarolt) return false;
     const std::uint64_t csoportok = std::uint64_t(egesz->Csoportok());
-    return std::uint64_t(a.Sorok()) >= 2 * csoportok || std::uint64_t(b.Sorok()) >= 2 * csoportok;
+    // Worth it where A's rows come, on the whole, two or more to a group of
+    // B: then each B row is written that many times. Many B rows to a group
+    // alone (1:n) write each B row once, and its text put together ahead
+    // would only be a copy of all of B in fresh memory.
+    return std::uint64_t(a.Sorok()) >= 2 * csoportok;
 }
 
 std::size_t JoinMenet::ASzakaszok() const {
