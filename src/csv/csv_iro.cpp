@@ -40,25 +40,7 @@ std::string CsvFejlec(const Tabla& a, const Tabla* b, const MenetSema* sema) {
     return std::string(szoveg.Adat(), szoveg.Hossz());
 }
 
-CsvBSzovegek::CsvBSzovegek(const BResz& resz, const MenetSema& sema)
-    : helyek(std::size_t(resz.Sorok()) + 1), hosszak(std::size_t(resz.Sorok()) + 1) {
-    resz.Csoportonkent([&](int elso) {
-        for (int s = elso; s >= 0; s = resz.Kovetkezo(s)) {
-            const int sorB = resz.BSor(s);
-            const std::size_t kezdet = szoveg.Hossz();
-            const BResz::Maradok maradok = resz.Marado(s);
-            for (int k = 0; k < sema.Marado(); ++k) {
-                szoveg.Hozzaad(',');
-                CsvCella(szoveg, maradok.Cella(k));
-            }
-            szoveg.Hozzaad('\n');
-            helyek[std::size_t(sorB)] = kezdet;
-            hosszak[std::size_t(sorB)] = static_cast<std::uint32_t>(szoveg.Hossz() - kezdet);
-        }
-    });
-}
-
-bool CsvNyelo::NagyCella(KettosKimenet& kimenet, std::string_view cella) {
+bool CsvForma::NagyCella(KettosKimenet& kimenet, std::string_view cella) {
     if (!CsvIdezni(cella.data(), cella.size())) return kimenet.Ir(cella);
     // In pieces: each run up to a quote, and the quote doubled.
     const char* p = cella.data();
@@ -94,36 +76,9 @@ void CsvIro::Fejlec(const std::string& rekord) {
 }
 
 MenetHiba CsvIro::TablatIr(const SorForras& forras, int oszlopok) {
-    BajtTar szoveg;
-    bool jo = true;
-    const std::uint64_t sorok = std::uint64_t(forras.Sorok());
-    const MenetHiba hiba = forras.Bejar([&](int sor, const auto& cellak) {
-        if ((sor & 0xFFFF) == 0) Haladas("writing the output", std::uint64_t(sor), sorok, "rows");
-        std::size_t hossz = 0;
-        for (int o = 0; o < oszlopok; ++o) hossz += cellak.Cella(o).size();
-        if (hossz >= CsvNyelo::DARAB) {
-            // A long record goes out from where its fields lie.
-            jo = kimenet->Ir(szoveg.Adat(), szoveg.Hossz());
-            szoveg.Levag(0);
-            for (int o = 0; o < oszlopok && jo; ++o) {
-                jo = (o == 0 || kimenet->Ir(",", 1)) &&
-                     CsvNyelo::NagyCella(*kimenet, cellak.Cella(o));
-            }
-            jo = jo && kimenet->SorVege();
-            return jo;
-        }
-        for (int o = 0; o < oszlopok; ++o) {
-            if (o > 0) szoveg.Hozzaad(',');
-            CsvCella(szoveg, cellak.Cella(o));
-        }
-        if (oszlopok == 1 && cellak.Cella(0).empty()) szoveg.Hozzaad("\"\"", 2);
-        szoveg.Hozzaad('\n');
-        if (szoveg.Hossz() < CsvNyelo::DARAB) return true;
-        jo = kimenet->Ir(szoveg.Adat(), szoveg.Hossz());
-        szoveg.Levag(0);
-        return jo;
-    });
-    if (!jo || !kimenet->Ir(szoveg.Adat(), szoveg.Hossz())) IrasiHiba();
+    bool irva = true;
+    const MenetHiba hiba = TablaSorait<CsvForma>(*kimenet, forras, oszlopok, irva);
+    if (!irva) IrasiHiba();
     return hiba;
 }
 

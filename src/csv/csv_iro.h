@@ -13,6 +13,7 @@
 #include "containers/rovid_futam.h"
 #include "csv/csv_nyelvtan.h"
 #include "relation/iro/kettos_kimenet.h"
+#include "relation/iro/sor_szovegek.h"
 #include "relation/join/b_resz.h"
 #include "relation/join/menet_hiba.h"
 #include "relation/join/menet_sema.h"
@@ -50,131 +51,46 @@ inline void CsvCella(BajtTar& szoveg, std::string_view cella) {
 // alone), as a header record.
 std::string CsvFejlec(const Tabla& a, const Tabla* b = nullptr, const MenetSema* sema = nullptr);
 
-// B's kept fields of every row of a held B, each written after a comma and
-// the record ended, put together once and laid out group by group, so that
-// an A row's partners are read one after the other: worth it where B's rows
-// pair several times each.
-class CsvBSzovegek {
-  public:
-    CsvBSzovegek(const BResz& resz, const MenetSema& sema);
-    CsvBSzovegek(const CsvBSzovegek&) = delete;
-    CsvBSzovegek& operator=(const CsvBSzovegek&) = delete;
-
-    // The text of B's row `sorB`.
-    std::string_view Sor(int sorB) const {
-        return std::string_view(szoveg.Adat() + helyek[std::size_t(sorB)],
-                                hosszak[std::size_t(sorB)]);
+// CSV's records: fields between commas, quoted where they must be, a
+// record of one empty field written "", each record ended by an LF (the
+// shape SorNyelo and TablaSorait take, see relation/iro/sor_szovegek.h).
+struct CsvForma {
+    template <typename Cellak>
+    static void AResze(BajtTar& szoveg, const Cellak& a, int oszlopok, bool egyedul) {
+        for (int o = 0; o < oszlopok; ++o) {
+            if (o > 0) szoveg.Hozzaad(',');
+            CsvCella(szoveg, a.Cella(o));
+        }
+        if (egyedul && oszlopok == 1 && a.Cella(0).empty()) szoveg.Hozzaad("\"\"", 2);
     }
-
-  private:
-    BajtTar szoveg;
-    NagyTomb<std::size_t> helyek;  // by B's row number
-    NagyTomb<std::uint32_t> hosszak;
-};
-
-// The CSV writer's sink of a join pass's rows (see relation/join/nyelok.h):
-// each unit's records in a buffer of its thread's own, handed to the output
-// in turn. A's part of a record is put together once for all of the row's
-// partners, and B's comes from `bSzovegek` where it is given.
-class CsvNyelo {
-  public:
-    // A unit's records may take up to `gyujtes` bytes (at least DARAB)
-    // before they wait for the unit's turn (see GyujtesKerete).
-    CsvNyelo(KettosKimenet& kimenet, const MenetSema& sema, const CsvBSzovegek* bSzovegek,
-             std::size_t gyujtes)
-        : kimenet(kimenet),
-          sema(sema),
-          bSzovegek(bSzovegek),
-          gyujtes(gyujtes > DARAB ? gyujtes : DARAB),
-          pufferek(new BajtTar[std::size_t(LEGTOBB_SZAL) + 1]) {}
-
-    class Darab {
-      public:
-        Darab(CsvNyelo& nyelo, int szal) : szoveg(nyelo.pufferek[std::size_t(szal)]) {}
-
-      private:
-        friend class CsvNyelo;
-        BajtTar& szoveg;
-        int aSor = -1;  // the A row whose part stands at aKezdet
-        std::size_t aKezdet = 0;
-        std::size_t aHossz = 0;
-    };
-    template <typename ACellak, typename BCellak>
-    void Sor(Darab& d, int sorA, const ACellak& a, const BCellak& b, int sorB) {
-        BajtTar& t = d.szoveg;
-        if (sorA == d.aSor) {
-            char* hely = t.Vege(d.aHossz);
-            std::memcpy(hely, t.Adat() + d.aKezdet, d.aHossz);
-            t.Hozzaszamol(d.aHossz);
-        } else {
-            d.aKezdet = t.Hossz();
-            for (int o = 0; o < sema.OszlopokA(); ++o) {
-                if (o > 0) t.Hozzaad(',');
-                CsvCella(t, a.Cella(o));
-            }
-            if (sema.EgyOszlop() && a.Cella(0).empty()) t.Hozzaad("\"\"", 2);
-            d.aHossz = t.Hossz() - d.aKezdet;
-            d.aSor = sorA;
+    template <typename Cellak>
+    static void BResze(BajtTar& szoveg, const Cellak& b, int marado) {
+        for (int k = 0; k < marado; ++k) {
+            szoveg.Hozzaad(',');
+            CsvCella(szoveg, b.Cella(k));
         }
-        if (bSzovegek != nullptr && sorB >= 0) {
-            const std::string_view bSzoveg = bSzovegek->Sor(sorB);
-            char* hely = t.Vege(bSzoveg.size());
-            if (bSzoveg.size() <= 32) {
-                RovidatMasol(hely, bSzoveg.data(), bSzoveg.size());
-            } else {
-                std::memcpy(hely, bSzoveg.data(), bSzoveg.size());
-            }
-            t.Hozzaszamol(bSzoveg.size());
-            return;
-        }
-        for (int k = 0; k < sema.Marado(); ++k) {
-            t.Hozzaad(',');
-            CsvCella(t, b.Cella(k));
-        }
-        t.Hozzaad('\n');
-    }
-    std::size_t Meret(const Darab& d) const { return d.szoveg.Hossz(); }
-    std::size_t Gyujtes() const { return gyujtes; }
-    // A record of DARAB bytes or more is written from where its fields lie.
-    static constexpr bool KOZVETLEN = true;
-    template <typename ACellak, typename BCellak>
-    bool Nagy(const ACellak& a, const BCellak& b) const {
-        std::size_t hossz = 0;
-        for (int o = 0; o < sema.OszlopokA(); ++o) hossz += a.Cella(o).size();
-        for (int k = 0; k < sema.Marado(); ++k) hossz += b.Cella(k).size();
-        return hossz >= DARAB;
+        szoveg.Hozzaad('\n');
     }
     template <typename ACellak, typename BCellak>
-    MenetHiba Kozvetlen(Darab& d, int, const ACellak& a, const BCellak& b, int) {
-        d.aSor = -1;
+    static bool Kozvetlen(KettosKimenet& kimenet, const ACellak& a, int oszlopok, const BCellak& b,
+                          int marado) {
         bool jo = true;
-        for (int o = 0; o < sema.OszlopokA() && jo; ++o) {
+        for (int o = 0; o < oszlopok && jo; ++o) {
             jo = (o == 0 || kimenet.Ir(",", 1)) && NagyCella(kimenet, a.Cella(o));
         }
-        for (int k = 0; k < sema.Marado() && jo; ++k) {
+        for (int k = 0; k < marado && jo; ++k) {
             jo = kimenet.Ir(",", 1) && NagyCella(kimenet, b.Cella(k));
         }
-        jo = jo && kimenet.SorVege();
-        return jo ? MenetHiba{} : MenetHiba::Van(MenetHiba::Fajta::KIMENET_IRAS);
-    }
-    MenetHiba Atad(Darab& d) {
-        const bool jo = kimenet.Ir(d.szoveg.Adat(), d.szoveg.Hossz());
-        d.szoveg.Levag(0);
-        d.aSor = -1;
-        return jo ? MenetHiba{} : MenetHiba::Van(MenetHiba::Fajta::KIMENET_IRAS);
+        return jo && kimenet.SorVege();
     }
     // Writes a long field straight to `kimenet`, quoted where it must be.
     static bool NagyCella(KettosKimenet& kimenet, std::string_view cella);
-    // A piece worth handing on.
-    static constexpr std::size_t DARAB = std::size_t(1) << 20;
-
-  private:
-    KettosKimenet& kimenet;
-    const MenetSema& sema;
-    const CsvBSzovegek* bSzovegek;
-    const std::size_t gyujtes;
-    std::unique_ptr<BajtTar[]> pufferek;  // one per thread, reused unit after unit
 };
+
+// B's kept fields of a held B as CSV writes them, put together once.
+using CsvBSzovegek = BSorSzovegek<CsvForma>;
+// The CSV writer's sink of a join pass's rows.
+using CsvNyelo = SorNyelo<CsvForma>;
 
 // The output of a CSV run: the bytes go to `fajl` alone (no echo), as they
 // are on every platform. Every failed write ends the run; the output

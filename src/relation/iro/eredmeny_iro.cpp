@@ -11,21 +11,6 @@
 #include "rendszer/haladas.h"
 #include "rendszer/vegzetes.h"
 
-BSzovegek::BSzovegek(const BResz& resz, const MenetSema& sema)
-    : helyek(std::size_t(resz.Sorok()) + 1), hosszak(std::size_t(resz.Sorok()) + 1) {
-    resz.Csoportonkent([&](int elso) {
-        for (int s = elso; s >= 0; s = resz.Kovetkezo(s)) {
-            const int sorB = resz.BSor(s);
-            const std::size_t kezdet = szoveg.Hossz();
-            const BResz::Maradok maradok = resz.Marado(s);
-            for (int k = 0; k < sema.Marado(); ++k) IroNyelo::Cella(szoveg, maradok.Cella(k));
-            szoveg.Hozzaad('\n');
-            helyek[std::size_t(sorB)] = kezdet;
-            hosszak[std::size_t(sorB)] = static_cast<std::uint32_t>(szoveg.Hossz() - kezdet);
-        }
-    });
-}
-
 EredmenyIro::EredmenyIro(const std::string& kimenetNev, const BemenetBajtjai& bemenet,
                          const Keret& keret, KimenetiFajl* megnyitott)
     : nev(kimenetNev) {
@@ -71,31 +56,9 @@ void EredmenyIro::Fejlec(const std::string& sor) {
 }
 
 MenetHiba EredmenyIro::TablatIr(const SorForras& forras, int oszlopok) {
-    BajtTar szoveg;
-    bool jo = true;
-    const std::uint64_t sorok = std::uint64_t(forras.Sorok());
-    const MenetHiba hiba = forras.Bejar([&](int sor, const auto& cellak) {
-        if ((sor & 0x3FFF) == 0) Haladas(EREDMENY_IRASA, std::uint64_t(sor), sorok, "rows");
-        std::size_t hossz = 0;
-        for (int o = 0; o < oszlopok; ++o) hossz += cellak.Cella(o).size();
-        if (hossz >= IroNyelo::DARAB) {
-            // A long row goes out from where its cells lie.
-            jo = kimenet->Ir(szoveg.Adat(), szoveg.Hossz());
-            szoveg.Levag(0);
-            for (int o = 0; o < oszlopok && jo; ++o) {
-                jo = kimenet->Ir(cellak.Cella(o)) && kimenet->Ir(" ", 1);
-            }
-            jo = jo && kimenet->SorVege();
-            return jo;
-        }
-        for (int o = 0; o < oszlopok; ++o) IroNyelo::Cella(szoveg, cellak.Cella(o));
-        szoveg.Hozzaad('\n');
-        if (szoveg.Hossz() < IroNyelo::DARAB) return true;
-        jo = kimenet->Ir(szoveg.Adat(), szoveg.Hossz());
-        szoveg.Levag(0);
-        return jo;
-    });
-    if (!jo || !kimenet->Ir(szoveg.Adat(), szoveg.Hossz())) IrasiHiba();
+    bool irva = true;
+    const MenetHiba hiba = TablaSorait<SajatForma>(*kimenet, forras, oszlopok, irva);
+    if (!irva) IrasiHiba();
     return hiba;
 }
 
