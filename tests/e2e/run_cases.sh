@@ -24,7 +24,9 @@
 #                    compared as natjoin's would be.
 # Every script of a case also finds this folder (its helpers: terminal.py,
 # one_table.sh) in $E2E_DIR, and Python, where there is one, in $E2E_PYTHON
-# (empty where there is none).
+# (empty where there is none). The shims that cases put before the C library
+# are built once into $E2E_SHIMS (see shim.sh), a folder of this run's own
+# unless it is set.
 #   check            bash commands run in the scratch folder afterwards; the
 #                    case fails when they print anything or exit non-zero
 #   skip_if          a bash condition ($NATJOIN set); the case is skipped when it holds
@@ -76,13 +78,14 @@ fi
 passed=0
 failed=0
 skipped=0
-export E2E_DIR E2E_PYTHON
+export E2E_DIR E2E_PYTHON E2E_SHIMS
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 # The interpreter itself, found once: a version manager's python3 is a script
 # that takes a second to start it, at every call.
 E2E_PYTHON=${E2E_PYTHON-$(command -v python3 > /dev/null && python3 -c 'import sys; print(sys.executable)' 2> /dev/null)}
 scratch_root=$(mktemp -d)
 trap 'rm -rf "$scratch_root"' EXIT
+E2E_SHIMS=${E2E_SHIMS:-$scratch_root/shims}
 
 # What a file is, to tell whether a run changed it, in $fingerprint: its
 # bytes' checksum; for a file of more than 256 MiB (reading it twice would
