@@ -99,6 +99,11 @@ bool Szalakon(Szakasz& f, int szalak, void (*haladas)(void*)) {
     }
     pthread_mutex_unlock(&f.zar);
     for (int i = 0; i < indult; ++i) pthread_join(munkasok[i].azonosito, nullptr);
+    // Once more at the end, as one thread calls it after its last unit: a
+    // phase shorter than the wait between two calls still shows where it
+    // got to (a run held up before it, on a slow console, is past its
+    // first second by then).
+    if (haladas != nullptr) haladas(f.adat);
     return true;
 }
 

@@ -15,8 +15,8 @@
 // asked for, one unit is given, no thread can be started, or the call comes
 // from a unit itself), the units run here in order and `haladas(adat)`, if
 // given, is called after each; with more, they run in threads of their own
-// while this thread calls `haladas` about five times a second, so a
-// progress line moves whatever the units take.
+// while this thread calls `haladas` about five times a second and once
+// when they are done, so a progress line moves whatever the units take.
 //
 // A unit that throws stops the units not yet taken; the exception of the
 // lowest-numbered unit that threw is thrown here, which is the one a single

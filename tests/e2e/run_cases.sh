@@ -24,7 +24,9 @@
 #                    compared as natjoin's would be.
 # Every script of a case also finds this folder (its helpers: terminal.py,
 # one_table.sh) in $E2E_DIR, and Python, where there is one, in $E2E_PYTHON
-# (empty where there is none).
+# (empty where there is none). The shims that cases put before the C library
+# are built once into $E2E_SHIMS (see shim.sh), a folder of this run's own
+# unless it is set.
 #   check            bash commands run in the scratch folder afterwards; the
 #                    case fails when they print anything or exit non-zero
 #   skip_if          a bash condition ($NATJOIN set); the case is skipped when it holds
@@ -76,32 +78,37 @@ fi
 passed=0
 failed=0
 skipped=0
-export E2E_DIR E2E_PYTHON
+export E2E_DIR E2E_PYTHON E2E_SHIMS
 E2E_DIR=$(cd "$(dirname "$0")" && pwd)
 # The interpreter itself, found once: a version manager's python3 is a script
 # that takes a second to start it, at every call.
 E2E_PYTHON=${E2E_PYTHON-$(command -v python3 > /dev/null && python3 -c 'import sys; print(sys.executable)' 2> /dev/null)}
 scratch_root=$(mktemp -d)
 trap 'rm -rf "$scratch_root"' EXIT
+E2E_SHIMS=${E2E_SHIMS:-$scratch_root/shims}
 
-# What a file is, to tell whether a run changed it: its bytes' checksum; for
-# a file of more than 256 MiB (reading it twice would cost more than the
-# run) its size, inode and times of change to the nanosecond, which any
-# write changes.
+# What a file is, to tell whether a run changed it, in $fingerprint: its
+# bytes' checksum; for a file of more than 256 MiB (reading it twice would
+# cost more than the run) its size, inode and times of change to the
+# nanosecond, which any write changes. A name that is not absolute is the
+# case folder's.
 fingerprint() {
-    if [ -e "$1" ] || [ -L "$1" ]; then
-        if [ -f "$1" ] && [ "$(stat -c %s "$1")" -gt $((256 << 20)) ]; then
-            echo "file $(stat -c '%s %i %y %z' "$1")"
-        elif [ -f "$1" ]; then
-            echo "file $(cksum < "$1")"
+    local path=$1
+    [ "${path#/}" = "$path" ] && path=$work/$path
+    if [ -f "$path" ]; then
+        local size
+        size=$(stat -c %s -- "$path")
+        if [ "$size" -gt $((256 << 20)) ]; then
+            fingerprint="file $(stat -c '%s %i %y %z' -- "$path")"
         else
-            echo "other $(stat -c %F "$1")"
+            fingerprint="file $(cksum < "$path")"
         fi
+    elif [ -e "$path" ] || [ -L "$path" ]; then
+        fingerprint="other $(stat -c %F -- "$path")"
     else
-        echo "absent"
+        fingerprint=absent
     fi
 }
-
 
 # Runs the case prepared in $work and compares; `crlf` first converts its input.
 check_case() {
@@ -110,15 +117,20 @@ check_case() {
         label="$name (CR LF input)"
         perl -pi -e 's/\n/\r\n/' "$work/input.txt"
     fi
-    before=$(cd "$work" && fingerprint "$out_name")
+    fingerprint "$out_name"
+    before=$fingerprint
 
+    # (In this shell, not a subshell: every process a case starts counts,
+    # times the cases.)
+    cd "$work" || exit 1
     if [ -f "$src/run" ]; then
-        (cd "$work" && NATJOIN=$natjoin NATJOIN_WRAPPER="${wrapper[*]}" CASE_DIR=$src \
-            timeout "${E2E_TIMEOUT:-300}" bash "$src/run" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
+        NATJOIN=$natjoin NATJOIN_WRAPPER="${wrapper[*]}" CASE_DIR=$src \
+            timeout "${E2E_TIMEOUT:-300}" bash "$src/run" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr"
     else
-        (cd "$work" && timeout "${E2E_TIMEOUT:-300}" "${wrapper[@]}" "$natjoin" "${args[@]}" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr")
+        timeout "${E2E_TIMEOUT:-300}" "${wrapper[@]}" "$natjoin" "${args[@]}" < "$stdin_file" > "$scratch_root/$name.stdout" 2> "$scratch_root/$name.stderr"
     fi
     status=$?
+    cd "$start_dir" || exit 1
     expected_stdout="$src/expected.stdout"
     expected_output="$src/expected.output"
     if [ -f "$work/expected_output.txt" ]; then
@@ -142,7 +154,7 @@ check_case() {
     fi
     problems=()
     want_status=0
-    [ -f "$src/expected.status" ] && want_status=$(< "$src/expected.status")
+    [ -f "$src/expected.status" ] && { read -r want_status < "$src/expected.status" || :; }
     [ "$status" = "$want_status" ] || problems+=("exit status $status, expected $want_status")
     if ! cmp -s "$scratch_root/$name.stdout" "$expected_stdout"; then
         problems+=("console text differs:
@@ -168,16 +180,18 @@ $(diff <(head -c 4000 "$expected_stdout" | od -c) <(head -c 4000 "$scratch_root/
 $(cmp "$expected_output" "$work/$out_name" 2>&1 | head -2)")
         fi
     else
-        after=$(cd "$work" && fingerprint "$out_name")
-        [ "$before" = "$after" ] || problems+=("output file changed: $before -> $after")
+        fingerprint "$out_name"
+        [ "$before" = "$fingerprint" ] || problems+=("output file changed: $before -> $fingerprint")
     fi
 
     if [ -f "$src/check" ]; then
         check_said=$(cd "$work" && bash "$src/check" 2>&1) || check_said="check failed: $check_said"
         [ -z "$check_said" ] || problems+=("$check_said")
     fi
-    leftovers=$(cd "$work" && find . -name '*.natjoin-tmp-*')
-    [ -z "$leftovers" ] || problems+=("temporary files left: $leftovers")
+    shopt -s globstar dotglob nullglob
+    leftovers=("$work"/**/*.natjoin-tmp-*)
+    shopt -u globstar dotglob nullglob
+    [ ${#leftovers[@]} -eq 0 ] || problems+=("temporary files left: ${leftovers[*]#"$work/"}")
 
     if [ ${#problems[@]} -eq 0 ]; then
         passed=$((passed + 1))
@@ -191,28 +205,43 @@ $(cmp "$expected_output" "$work/$out_name" 2>&1 | head -2)")
 wrapper=()
 [ -n "${E2E_WRAPPER:-}" ] && read -r -a wrapper <<< "$E2E_WRAPPER"
 
+# The cases to run, and their scratch folders made and filled at once: one
+# mkdir and one cp for all.
+run_cases=()
+works=()
+copies=()
 for name in "${cases[@]}"; do
     src="$cases_dir/$name"
     if [ ${#wrapper[@]} -gt 0 ] && [ -f "$src/unwrapped" ]; then continue; fi
     if [ $named = 0 ] && [ -f "$src/slow" ] && { [ ${#wrapper[@]} -gt 0 ] || [ "${E2E_FAST:-}" = 1 ]; }; then
         continue
     fi
-    if [ -f "$src/skip_if" ] && NATJOIN=$natjoin bash "$src/skip_if"; then
-        skipped=$((skipped + 1))
-        continue
-    fi
-    work="$scratch_root/$name"
-    mkdir -p "$work"
-    # (One cp for all: every process a case starts counts, times the cases.)
-    files=()
+    run_cases+=("$name")
+    works+=("$scratch_root/$name")
     for f in "$src"/* "$src"/.[!.]*; do
         [ -e "$f" ] || continue
         case "${f##*/}" in
             args | output | setup | stdin | run | check | skip_if | slow | unwrapped | unix_only | lf_line_ends | expected.*) ;;
-            *) files+=("$f") ;;
+            *) copies+=("$name/${f##*/}") ;;
         esac
     done
-    [ ${#files[@]} -eq 0 ] || cp -R "${files[@]}" "$work/"
+done
+start_dir=$PWD
+if [ ${#works[@]} -gt 0 ]; then
+    mkdir -- "${works[@]}" || exit 1
+    if [ ${#copies[@]} -gt 0 ]; then
+        cd "$cases_dir" && cp -R --parents -- "${copies[@]}" "$scratch_root/" && cd "$start_dir" || exit 1
+    fi
+fi
+
+for name in "${run_cases[@]}"; do
+    src="$cases_dir/$name"
+    work="$scratch_root/$name"
+    if [ -f "$src/skip_if" ] && NATJOIN=$natjoin bash "$src/skip_if"; then
+        skipped=$((skipped + 1))
+        rm -rf "$work"
+        continue
+    fi
 
     args=(input.txt out.txt)
     if [ -f "$src/args" ]; then
@@ -220,12 +249,12 @@ for name in "${cases[@]}"; do
     fi
     out_name=result.txt
     [ ${#args[@]} -ge 2 ] && out_name=${args[1]}
-    [ -f "$src/output" ] && out_name=$(cat "$src/output")
+    [ -f "$src/output" ] && { read -r out_name < "$src/output" || :; }
     stdin_file=/dev/null
     [ -f "$src/stdin" ] && stdin_file="$src/stdin"
 
     if [ -f "$src/setup" ]; then
-        (cd "$work" && bash "$src/setup") || { echo "FAIL $name: setup failed"; failed=$((failed + 1)); continue; }
+        (cd "$work" && bash "$src/setup") || { echo "FAIL $name: setup failed"; failed=$((failed + 1)); rm -rf "$work"; continue; }
     fi
     if [ "${E2E_WINDOWS:-}" = 1 ]; then
         [ -f "$src/unix_only" ] && { rm -rf "$work"; continue; }
@@ -245,7 +274,12 @@ for name in "${cases[@]}"; do
     else
         check_case "${variants[0]}"
     fi
-    rm -rf "$work" "$scratch_root/$name".*
+    # What a case with a setup or a script of its own leaves may be large:
+    # it goes now; the rest, a copy of the case's few files and what one
+    # run made of them, goes with the scratch folder at the end.
+    if [ -f "$src/setup" ] || [ -f "$src/run" ] || [ ${#variants[@]} -gt 1 ]; then
+        rm -rf "$work" "$scratch_root/$name".*
+    fi
 done
 
 echo "e2e: $passed passed, $failed failed, $skipped skipped"

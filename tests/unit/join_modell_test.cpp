@@ -163,6 +163,8 @@ Kimenet ValodiJoin(const std::string& bemenet) {
     // written into the output's temporary file and read back from there.
     std::string uzenet = VegzetesUzenete([&] { Futtat(be, ki, false); });
     kimenet.fajl = uzenet == NINCS_HIBA ? Beolvas(ki) : uzenet;
+    std::remove(be.c_str());
+    std::remove(ki.c_str());
     return kimenet;
 }
 
@@ -228,7 +230,10 @@ std::string FuttatasKimenete(const std::string& bemenet) {
     std::ofstream(be, std::ios::binary) << bemenet;
     std::remove(ki.c_str());
     const std::string uzenet = VegzetesUzenete([&] { Futtat(be, ki, false); });
-    return uzenet == NINCS_HIBA ? Beolvas(ki) : uzenet;
+    const std::string kimenet = uzenet == NINCS_HIBA ? Beolvas(ki) : uzenet;
+    std::remove(be.c_str());
+    std::remove(ki.c_str());
+    return kimenet;
 }
 
 // Sets the memory budget while it lives.

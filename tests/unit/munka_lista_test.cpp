@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "rendszer/szalak.h"
@@ -90,6 +92,27 @@ TEST(MunkaListaTest, AListInsideAUnitAndTheProgressCallback) {
     auto haladas = [&] { ++haladasok; };
     MindetElvegez(5, munka, haladas);
     EXPECT_EQ(belso, 50);
+}
+
+// The progress callback is called on the caller's thread alone, and once
+// more after the last unit is done, as one thread calls it after each unit:
+// a phase that ends between two of its calls still shows where it got to.
+TEST(MunkaListaTest, TheProgressCallbackComesAfterTheLastUnitToo) {
+    const Szalak beallitva(4);
+    std::atomic<int> kesz{0};
+    auto munka = [&](int, std::size_t egyseg) {
+        // The last unit ends well after the threads without work have.
+        if (egyseg == 4) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ++kesz;
+    };
+    const std::thread::id hivo = std::this_thread::get_id();
+    int latott = -1;
+    auto haladas = [&] {
+        EXPECT_EQ(std::this_thread::get_id(), hivo);
+        latott = kesz;
+    };
+    MindetElvegez(5, munka, haladas);
+    EXPECT_EQ(latott, 5);
 }
 
 TEST(SzalakTest, ReadsACountOfThreads) {
