@@ -59,6 +59,7 @@ clean:
 # BEFORE=path/to/natjoin also times an earlier binary in the same run.
 RUNS ?= 5
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target gen_workload
 	python3 bench/run_bench.py $(BUILD)/natjoin $(BUILD)/gen_workload --runs $(RUNS) $(if $(ONLY),--only $(ONLY)) $(if $(RESULTS),--results $(RESULTS)) $(if $(BEFORE),--before $(BEFORE))
 
 # The inputs whose cost once grew faster than their size, at N and 2N.

@@ -16,7 +16,7 @@ struct Betoltve {
     std::vector<std::string> szovegek;
 };
 
-Betoltve Betolt(const std::string& bemenet) {
+Betoltve FejlecetBetolt(const std::string& bemenet) {
     Betolto betolto(bemenet.data(), bemenet.size());
     Lista<std::string> nevek;
     Betoltve eredmeny;
@@ -49,7 +49,7 @@ TEST(BetoltoTest, JoinHeaderNameLists) {
     };
     for (const Eset& eset : esetek) {
         SCOPED_TRACE(eset.fejlec);
-        Betoltve b = Betolt(eset.fejlec + "\n");
+        Betoltve b = FejlecetBetolt(eset.fejlec + "\n");
         EXPECT_TRUE(b.fejlecRendben);
         EXPECT_EQ(b.nevek, eset.nevek);
     }
@@ -59,7 +59,7 @@ TEST(BetoltoTest, JoinHeaderCutShort) {
     for (const char* bemenet :
          {"", "join", "join\n\nT\n1\n", "join(", "join(A, B", "join(A, B\n\nT\n1\n"}) {
         SCOPED_TRACE(bemenet);
-        EXPECT_FALSE(Betolt(bemenet).fejlecRendben);
+        EXPECT_FALSE(FejlecetBetolt(bemenet).fejlecRendben);
     }
 }
 
@@ -113,7 +113,7 @@ TEST(BetoltoTest, CutsBlocksIntoTableTexts) {
     };
     for (const Eset& eset : esetek) {
         SCOPED_TRACE(eset.neve);
-        Betoltve b = Betolt(eset.bemenet);
+        Betoltve b = FejlecetBetolt(eset.bemenet);
         ASSERT_TRUE(b.fejlecRendben);
         EXPECT_EQ(b.szovegek, eset.szovegek);
     }

@@ -28,7 +28,7 @@ struct Darabok {
     }
 };
 
-CsvHiba Betolt(const std::string& szoveg, Tabla& tabla, std::size_t darab = 1 << 16) {
+CsvHiba CsvSzovegetBetolt(const std::string& szoveg, Tabla& tabla, std::size_t darab = 1 << 16) {
     Darabok darabok{szoveg, darab};
     TablaEpito epito(tabla);
     return CsvTablatOlvas(&Darabok::Kovetkezo, &darabok, "t", epito);
@@ -45,7 +45,7 @@ TEST(CsvBetoltoTest, TheHeaderNamesTheColumnsAndEveryRecordIsARow) {
     for (std::size_t darab : {std::size_t(1), std::size_t(3), std::size_t(1) << 16}) {
         SCOPED_TRACE(darab);
         Tabla tabla;
-        ASSERT_FALSE(Betolt(szoveg, tabla, darab));
+        ASSERT_FALSE(CsvSzovegetBetolt(szoveg, tabla, darab));
         EXPECT_TRUE(tabla.Teljes());
         EXPECT_EQ(tabla.getNev(), "t");
         ASSERT_EQ(tabla.getOszlopokSzama(), 3);
@@ -102,7 +102,7 @@ TEST(CsvBetoltoTest, EveryFaultNamesItsLine) {
     for (const Eset& eset : esetek) {
         SCOPED_TRACE(eset.szoveg);
         Tabla tabla;
-        const CsvHiba hiba = Betolt(eset.szoveg, tabla);
+        const CsvHiba hiba = CsvSzovegetBetolt(eset.szoveg, tabla);
         ASSERT_TRUE(hiba);
         EXPECT_EQ(CsvHibaSzovege("f.csv", hiba), eset.reszlet);
     }

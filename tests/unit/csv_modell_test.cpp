@@ -57,7 +57,7 @@ struct Modell {
     bool ures = false;
 };
 
-Modell ModellJoin(const std::vector<Tabla_>& tablak) {
+Modell CsvModellJoin(const std::vector<Tabla_>& tablak) {
     Modell m;
     Sor oszlopok = tablak[0].oszlopok;
     std::vector<Sor> sorok = tablak[0].sorok;
@@ -99,7 +99,7 @@ Modell ModellJoin(const std::vector<Tabla_>& tablak) {
 // The table as a CSV file in a random style: LF or CR LF, a byte order
 // mark or none, fields quoted where they must be and now and then where
 // they need not, empty lines between records, the last line end or none.
-std::string CsvSzoveg(const Tabla_& t, std::mt19937& rng) {
+std::string CsvSzovege(const Tabla_& t, std::mt19937& rng) {
     const std::string sorvege = rng() % 2 ? "\r\n" : "\n";
     std::string ki = rng() % 4 == 0 ? "\xEF\xBB\xBF" : "";
     auto rekord = [&](const Sor& mezok) {
@@ -170,12 +170,7 @@ std::vector<Tabla_> VeletlenTablak(std::mt19937& rng, int legtobbSor, bool nagy)
     return tablak;
 }
 
-std::string Beolvas(const std::string& nev) {
-    std::ifstream f(nev, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-struct Futas {
+struct CsvFutas {
     std::string uzenet;  // "(no error)" or what the run ended with on standard output
     std::string kimenet;
     std::string hibakimenet;
@@ -183,17 +178,17 @@ struct Futas {
 };
 
 // The run as the program makes it, on the tables written as files.
-Futas CsvJoin(const std::vector<Tabla_>& tablak, std::mt19937& rng) {
+CsvFutas CsvJoin(const std::vector<Tabla_>& tablak, std::mt19937& rng) {
     const std::string mappa = ::testing::TempDir() + "natjoin_csv_" + std::to_string(getpid());
     Lista<std::string> fajlok;
     for (const Tabla_& t : tablak) {
         const std::string nev = mappa + "_" + t.nev + ".csv";
-        std::ofstream(nev, std::ios::binary) << CsvSzoveg(t, rng);
+        std::ofstream(nev, std::ios::binary) << CsvSzovege(t, rng);
         fajlok.Betesz(nev);
     }
     const std::string ki = mappa + "_out.csv";
     std::remove(ki.c_str());
-    Futas futas;
+    CsvFutas futas;
     {
         VegzetesFigyelo figyelo;
         futas.uzenet = "(no error)";
@@ -231,8 +226,8 @@ void Osszevet(int probak, int legtobbSor, bool nagy, unsigned mag) {
             std::mt19937 rng(mag);
             for (int proba = 0; proba < probak; ++proba) {
                 const std::vector<Tabla_> tablak = VeletlenTablak(rng, legtobbSor, nagy);
-                const Modell modell = ModellJoin(tablak);
-                const Futas futas = CsvJoin(tablak, rng);
+                const Modell modell = CsvModellJoin(tablak);
+                const CsvFutas futas = CsvJoin(tablak, rng);
                 const std::string mi = "budget " + std::to_string(keret) + ", " +
                                        std::to_string(szalak) + " threads, case " +
                                        std::to_string(proba);

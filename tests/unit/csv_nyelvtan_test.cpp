@@ -45,7 +45,7 @@ struct Olvasva {
 };
 
 // Reads `szoveg` in pieces of `darab` bytes (0: at once).
-Olvasva Olvas(const std::string& szoveg, std::size_t darab = 0) {
+Olvasva NyelvtannalOlvas(const std::string& szoveg, std::size_t darab = 0) {
     Felvevo felvevo;
     CsvSzoveg<Felvevo> gep(felvevo);
     felvevo.gep = &gep;
@@ -113,7 +113,7 @@ TEST(CsvNyelvtanTest, ReadsRecordsAndFields) {
         // may not read differently from the machine.
         for (std::size_t darab : {0, 1, 7, 16}) {
             SCOPED_TRACE(std::string(eset.neve) + ", pieces of " + std::to_string(darab));
-            const Olvasva o = Olvas(eset.szoveg, darab);
+            const Olvasva o = NyelvtannalOlvas(eset.szoveg, darab);
             EXPECT_TRUE(o.zart);
             EXPECT_EQ(o.rekordok, eset.rekordok);
             EXPECT_EQ(o.sorok, eset.sorok);
@@ -135,7 +135,7 @@ TEST(CsvNyelvtanTest, TellsWhereAQuoteLeftOpenBegan) {
     for (const Eset& eset : esetek) {
         for (std::size_t darab : {0, 1}) {
             SCOPED_TRACE(eset.szoveg);
-            const Olvasva o = Olvas(eset.szoveg, darab);
+            const Olvasva o = NyelvtannalOlvas(eset.szoveg, darab);
             EXPECT_FALSE(o.zart);
             EXPECT_EQ(o.idezetSora, eset.sor);
         }
@@ -179,7 +179,7 @@ TEST(CsvNyelvtanTest, WrittenFieldsReadBackAsThemselves) {
         // in quotes by the header's writer; here the records stand after one.
         const std::string szovegKent = "x\n" + std::string(szoveg.Adat(), szoveg.Hossz());
         rekordok.insert(rekordok.begin(), std::vector<std::string>{"x"});
-        const Olvasva o = Olvas(szovegKent);
+        const Olvasva o = NyelvtannalOlvas(szovegKent);
         ASSERT_TRUE(o.zart) << szovegKent;
         ASSERT_EQ(o.rekordok, rekordok) << szovegKent;
     }

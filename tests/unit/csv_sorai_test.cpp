@@ -28,7 +28,7 @@ const std::string SZOVEG = "id,note\r\n1,\"a, b\"\r\n\r\n2,\"line\nend\"\r\n3,\r
 const Sorok SOROK = {{"1", "a, b"}, {"2", "line\nend"}, {"3", ""}, {std::string(3000, 'x'), "\""}};
 
 // Loads `fajl` into `tabla` within a budget of one byte: it holds no value.
-void Betolt(BemenetiFajl& fajl, CsvSorai& sorai, Tabla& tabla) {
+void SoraitBetolt(BemenetiFajl& fajl, CsvSorai& sorai, Tabla& tabla) {
     TablaEpito epito(
         tabla, 1, [](void*) { return true; }, nullptr);
     ASSERT_FALSE(CsvTablatOlvas(&BemenetiFajl::Darab, &fajl, "t", epito, sorai.Masolat()));
@@ -55,7 +55,7 @@ TEST(CsvSoraiTest, ARegularFileIsReadAgainAndAChangeIsTold) {
     CsvSorai sorai(fajl, 1 << 20);
     EXPECT_EQ(sorai.Masolat(), nullptr);  // the file itself is read again
     Tabla tabla;
-    Betolt(fajl, sorai, tabla);
+    SoraitBetolt(fajl, sorai, tabla);
     Sorok sorok;
     EXPECT_FALSE(Ujraolvas(tabla, sorai, sorok));
     EXPECT_EQ(sorok, SOROK);
@@ -89,7 +89,7 @@ TEST(CsvSoraiTest, APipeIsReadAgainFromItsCopy) {
         CsvSorai sorai(fajl, memoriaig);
         ASSERT_NE(sorai.Masolat(), nullptr);
         Tabla tabla;
-        Betolt(fajl, sorai, tabla);
+        SoraitBetolt(fajl, sorai, tabla);
         EXPECT_EQ(sorai.Masolat()->Sajat() != nullptr, memoriaig == 16);
         Sorok sorok;
         EXPECT_FALSE(Ujraolvas(tabla, sorai, sorok));

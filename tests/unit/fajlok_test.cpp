@@ -55,11 +55,11 @@ class MunkaMappa {
     fs::path ut;
 };
 
-void Ir(const std::string& ut, const std::string& tartalom) {
+void FajltIr(const std::string& ut, const std::string& tartalom) {
     std::ofstream(ut, std::ios::binary) << tartalom;
 }
 
-std::string Olvas(const std::string& ut) {
+std::string FajltOlvas(const std::string& ut) {
     std::ifstream f(ut, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
@@ -98,15 +98,15 @@ TEST(KimenetiFajlTest, AWriteFailingAtAnyPieceLeavesTheOldOutputAsItWas) {
         bemenet += std::to_string(i) + ", 'second " + std::to_string(i) + "'\n";
     const std::string be = mappa.Ut("in.txt");
     const std::string ki = mappa.Ut("out.txt");
-    Ir(be, bemenet);
+    FajltIr(be, bemenet);
     ASSERT_EQ(Futtatas(be, ki, false), "(no error)");
-    const std::string teljes = Olvas(ki);
+    const std::string teljes = FajltOlvas(ki);
     const std::string regi = "the old output\n";
 
     for (const bool atmenetibe : {false, true}) {
         int nedik = 1;
         for (;; ++nedik) {
-            Ir(ki, regi);
+            FajltIr(ki, regi);
             IrasHibatBeallit(nedik);
             const std::string uzenet = Futtatas(be, ki, atmenetibe);
             IrasHibatBeallit(0);
@@ -118,11 +118,11 @@ TEST(KimenetiFajlTest, AWriteFailingAtAnyPieceLeavesTheOldOutputAsItWas) {
             ASSERT_TRUE(uzenet.size() >= vart.size() &&
                         uzenet.compare(uzenet.size() - vart.size(), vart.size(), vart) == 0)
                 << hol << ": " << uzenet.substr(uzenet.size() > 80 ? uzenet.size() - 80 : 0);
-            EXPECT_EQ(Olvas(ki), regi) << hol;
+            EXPECT_EQ(FajltOlvas(ki), regi) << hol;
             EXPECT_EQ(mappa.Nevek(), (std::vector<std::string>{"in.txt", "out.txt"})) << hol;
         }
         EXPECT_GT(nedik, 5) << "the output should take several pieces";
-        EXPECT_TRUE(Olvas(ki) == teljes) << atmenetibe;
+        EXPECT_TRUE(FajltOlvas(ki) == teljes) << atmenetibe;
         EXPECT_EQ(mappa.Nevek(), (std::vector<std::string>{"in.txt", "out.txt"}));
     }
 }
@@ -130,17 +130,17 @@ TEST(KimenetiFajlTest, AWriteFailingAtAnyPieceLeavesTheOldOutputAsItWas) {
 TEST(KimenetiFajlTest, TheOldOutputStaysUntilTheNewOneIsInPlace) {
     MunkaMappa mappa;
     const std::string ki = mappa.Ut("out.txt");
-    Ir(ki, "old");
+    FajltIr(ki, "old");
     {
         KimenetiFajl fajl;
         ASSERT_TRUE(fajl.Megnyit(ki));
         ASSERT_TRUE(fajl.Ir("new", 3));
-        EXPECT_EQ(Olvas(ki), "old");
+        EXPECT_EQ(FajltOlvas(ki), "old");
         ASSERT_EQ(mappa.Nevek().size(), 2u);
         EXPECT_EQ(mappa.Nevek()[1].rfind("out.txt.natjoin-tmp-", 0), 0u) << mappa.Nevek()[1];
         ASSERT_TRUE(fajl.Lezar());
     }
-    EXPECT_EQ(Olvas(ki), "new");
+    EXPECT_EQ(FajltOlvas(ki), "new");
     EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
 
     // Given up before Lezar: the temporary file goes, the old output stays.
@@ -149,7 +149,7 @@ TEST(KimenetiFajlTest, TheOldOutputStaysUntilTheNewOneIsInPlace) {
         ASSERT_TRUE(fajl.Megnyit(ki));
         ASSERT_TRUE(fajl.Ir("newer", 5));
     }
-    EXPECT_EQ(Olvas(ki), "new");
+    EXPECT_EQ(FajltOlvas(ki), "new");
     EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
 }
 
@@ -158,7 +158,7 @@ TEST(KimenetiFajlTest, TheOldOutputStaysUntilTheNewOneIsInPlace) {
 TEST(KimenetiFajlTest, AFailedWriteRemovesTheTemporaryFileAtOnce) {
     MunkaMappa mappa;
     const std::string ki = mappa.Ut("out.txt");
-    Ir(ki, "old");
+    FajltIr(ki, "old");
     KimenetiFajl fajl;
     ASSERT_TRUE(fajl.AtmenetitNyit(ki));
     ASSERT_TRUE(fajl.Ir("new", 3));
@@ -174,7 +174,7 @@ TEST(KimenetiFajlTest, AFailedWriteRemovesTheTemporaryFileAtOnce) {
     EXPECT_EQ(fajl.Visszaolvas(0, puffer, sizeof puffer), -1);
     EXPECT_FALSE(fajl.Lezar());
     EXPECT_EQ(fajl.Hibakod(), ENOSPC);
-    EXPECT_EQ(Olvas(ki), "old");
+    EXPECT_EQ(FajltOlvas(ki), "old");
     EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
 }
 
@@ -208,7 +208,7 @@ TEST(KimenetiFajlTest, AFailedCopyEndsTheRunOnceMoreOfAnInputOfUnknownEndComes) 
         const auto regiKezelo = std::signal(SIGPIPE, SIG_IGN);
         const std::string hol = std::string(eset.csobol ? "pipe" : "file") +
                                 (eset.bemenet == &rossz ? ", input error at the end" : "");
-        Ir(ki, "old");
+        FajltIr(ki, "old");
         std::string be = mappa.Ut("in.txt");
         int csatorna[2] = {-1, -1};
         std::thread iro;
@@ -227,7 +227,7 @@ TEST(KimenetiFajlTest, AFailedCopyEndsTheRunOnceMoreOfAnInputOfUnknownEndComes) 
                 close(csatorna[1]);
             });
         } else {
-            Ir(be, *eset.bemenet);
+            FajltIr(be, *eset.bemenet);
         }
         VegzetesFigyelo figyelo;
         IrasHibatBeallit(1);
@@ -252,7 +252,7 @@ TEST(KimenetiFajlTest, AFailedCopyEndsTheRunOnceMoreOfAnInputOfUnknownEndComes) 
                           vart)
                 << hol;
         }
-        EXPECT_EQ(Olvas(ki), "old") << hol;
+        EXPECT_EQ(FajltOlvas(ki), "old") << hol;
         if (eset.csobol) {
             // What natjoin did not read is still in the pipe or was never written.
             close(csatorna[0]);
@@ -271,7 +271,7 @@ TEST(KimenetiFajlTest, AFailedCopyEndsTheRunOnceMoreOfAnInputOfUnknownEndComes) 
 TEST(KimenetiFajlTest, ASignalEndsTheRunWithZeroExactlyWhenTheNewOutputIsInPlace) {
     MunkaMappa mappa;
     const std::string ki = mappa.Ut("out.txt");
-    Ir(ki, "old");
+    FajltIr(ki, "old");
     EXPECT_EXIT(
         {
             FolyamatotElokeszit();
@@ -281,7 +281,7 @@ TEST(KimenetiFajlTest, ASignalEndsTheRunWithZeroExactlyWhenTheNewOutputIsInPlace
             std::_Exit(3);
         },
         testing::KilledBySignal(SIGTERM), "");
-    EXPECT_EQ(Olvas(ki), "old");
+    EXPECT_EQ(FajltOlvas(ki), "old");
     EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
 
     // The signal comes during Lezar (it is held back until then): Lezar
@@ -301,7 +301,7 @@ TEST(KimenetiFajlTest, ASignalEndsTheRunWithZeroExactlyWhenTheNewOutputIsInPlace
             std::_Exit(4);
         },
         testing::ExitedWithCode(0), "");
-    EXPECT_EQ(Olvas(ki), "new");
+    EXPECT_EQ(FajltOlvas(ki), "new");
     EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"out.txt"});
 }
 
@@ -330,7 +330,7 @@ TEST(KimenetiFajlTest, ADeviceIsWrittenDirectly) {
 TEST(KimenetiFajlTest, ANameOfAnOpenDescriptorIsWrittenThroughIt) {
     MunkaMappa mappa;
     const std::string cel = mappa.Ut("target.txt");
-    Ir(cel, "");
+    FajltIr(cel, "");
     const int iro = open(cel.c_str(), O_WRONLY | O_APPEND);
     const int olvaso = open(cel.c_str(), O_RDONLY);
     ASSERT_GE(iro, 0);
@@ -349,7 +349,7 @@ TEST(KimenetiFajlTest, ANameOfAnOpenDescriptorIsWrittenThroughIt) {
         ASSERT_TRUE(fajl.Ir(nev.data(), nev.size())) << nev;
         EXPECT_TRUE(fajl.Lezar()) << nev;
         vart += nev;
-        EXPECT_EQ(Olvas(cel), vart) << nev;
+        EXPECT_EQ(FajltOlvas(cel), vart) << nev;
     }
     EXPECT_EQ(mappa.Nevek(), std::vector<std::string>{"target.txt"});
 
@@ -376,8 +376,8 @@ TEST(KimenetiFajlTest, ANameOfAnOpenDescriptorIsWrittenThroughIt) {
 
 TEST(BemenetiFajlTest, KnowsTheOpenedInputUnderEveryName) {
     MunkaMappa mappa;
-    Ir(mappa.Ut("in.txt"), "join(T)\n");
-    Ir(mappa.Ut("other.txt"), "join(T)\n");
+    FajltIr(mappa.Ut("in.txt"), "join(T)\n");
+    FajltIr(mappa.Ut("other.txt"), "join(T)\n");
     fs::create_hard_link(mappa.Ut("in.txt"), mappa.Ut("hard.txt"));
     fs::create_symlink("in.txt", mappa.Ut("soft.txt"));
     BemenetiFajl bemenet;

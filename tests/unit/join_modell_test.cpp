@@ -143,11 +143,6 @@ Kimenet ModellJoin(const std::string& bemenet) {
     return {NINCS_HIBA, Irasa(bemenet, &tablak.back())};
 }
 
-std::string Beolvas(const std::string& nev) {
-    std::ifstream f(nev, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
 // The join as the program runs it: the passes alone, for their message, and
 // a whole run streaming the result into the output file.
 Kimenet ValodiJoin(const std::string& bemenet) {
@@ -236,18 +231,6 @@ std::string FuttatasKimenete(const std::string& bemenet) {
     return kimenet;
 }
 
-// Sets the memory budget while it lives.
-struct Keret {
-    explicit Keret(std::uint64_t bajt) { MemoriaKeretetBeallit(bajt); }
-    ~Keret() { MemoriaKeretetBeallit(0); }
-};
-
-// Sets the count of threads while it lives.
-struct Szalak {
-    explicit Szalak(int n) { SzalakSzamatBeallit(n); }
-    ~Szalak() { SzalakSzamatBeallit(0); }
-};
-
 // Within the default budget, one of 64 bytes and one of a byte (every pass
 // cut into parts in temporary files), on one thread and on three: the same
 // output as the pair matrix gives (every input on the run's own threads, a
@@ -264,9 +247,9 @@ TEST(JoinModellTest, FastJoinMatchesThePairMatrix) {
         ASSERT_EQ(valodi.fajl, modell.fajl) << bemenet;
         for (const std::uint64_t keret : keretek) {
             if (kor % 4 != 0) break;
-            Keret beallitva(keret);
+            KeretBeallitva beallitva(keret);
             for (int szalak : {1, 3}) {
-                Szalak szalakkal(szalak);
+                SzalakBeallitva szalakkal(szalak);
                 ASSERT_EQ(FuttatasKimenete(bemenet), modell.fajl)
                     << "budget " << keret << ", " << szalak << " threads\n"
                     << bemenet;
@@ -294,11 +277,11 @@ TEST(JoinModellTest, SpillingGivesTheSameOutput) {
         const std::string bemenet = VeletlenBemenet(rng);
         const std::string vart = FuttatasKimenete(bemenet);
         for (int k = 0; k < 3; ++k) {
-            Keret beallitva(keretek[k]);
+            KeretBeallitva beallitva(keretek[k]);
             // On one thread the parts are cut and joined one after the
             // other; on three, units of the same lists run at once.
             for (int szalak : {1, 3}) {
-                Szalak szalakkal(szalak);
+                SzalakBeallitva szalakkal(szalak);
                 const long long elotte = AtmenetiFajlokSzama();
                 ASSERT_EQ(FuttatasKimenete(bemenet), vart)
                     << "budget " << keretek[k] << ", " << szalak << " threads\n"

@@ -243,13 +243,6 @@ TEST(JoinTest, FatalConditions) {
 
 namespace {
 
-// Sets the memory budget for one test.
-class KeretBeallitva {
-  public:
-    explicit KeretBeallitva(std::uint64_t bajt) { MemoriaKeretetBeallit(bajt); }
-    ~KeretBeallitva() { MemoriaKeretetBeallit(0); }
-};
-
 // The run's output as a whole run makes it, under the budget set.
 std::string Kimenete(const std::string& bemenet) {
     const std::string be = ::testing::TempDir() + "natjoin_keret_be_" + std::to_string(getpid());
@@ -322,13 +315,6 @@ TEST(JoinTest, PassesThatMultiplyRowsStopWhereTheDiskEnds) {
 }  // namespace
 
 namespace {
-
-// Sets the count of threads for one test.
-class SzalakBeallitva {
-  public:
-    explicit SzalakBeallitva(int szalak) { SzalakSzamatBeallit(szalak); }
-    ~SzalakBeallitva() { SzalakSzamatBeallit(0); }
-};
 
 // Keys drawn unevenly: one key takes half of B's rows, so that under a small
 // budget its part is larger than a part may hold and is joined a piece of B

@@ -17,15 +17,9 @@
 
 namespace {
 
-// Sets the count of threads while it lives.
-struct Szalak {
-    explicit Szalak(int n) { SzalakSzamatBeallit(n); }
-    ~Szalak() { SzalakSzamatBeallit(0); }
-};
-
 TEST(MunkaListaTest, EveryUnitIsDoneOnceOnAnyCountOfThreads) {
     for (int szalak : {1, 2, 3, 8}) {
-        const Szalak beallitva(szalak);
+        const SzalakBeallitva beallitva(szalak);
         for (std::size_t darab : {0u, 1u, 2u, 7u, 1000u}) {
             std::vector<std::atomic<int>> hanyszor(darab);
             std::atomic<int> legnagyobbSzal{0};
@@ -47,7 +41,7 @@ TEST(MunkaListaTest, EveryUnitIsDoneOnceOnAnyCountOfThreads) {
 // unit 3's exception, the one a single thread meets first.
 TEST(MunkaListaTest, TheLowestFailingUnitsErrorComesBack) {
     for (int szalak : {1, 3, 8}) {
-        const Szalak beallitva(szalak);
+        const SzalakBeallitva beallitva(szalak);
         auto munka = [](int, std::size_t egyseg) {
             if (egyseg == 3 || egyseg == 5) throw std::runtime_error(std::to_string(egyseg));
         };
@@ -64,7 +58,7 @@ TEST(MunkaListaTest, TheLowestFailingUnitsErrorComesBack) {
 // the unit's message and detail.
 TEST(MunkaListaTest, AFatalEndingInAUnitEndsTheRunOnTheCallersThread) {
     for (int szalak : {1, 4}) {
-        const Szalak beallitva(szalak);
+        const SzalakBeallitva beallitva(szalak);
         VegzetesFigyelo figyelo;
         auto munka = [](int, std::size_t egyseg) {
             if (egyseg == 2) Vegzetes("Uzenet!", "what went wrong");
@@ -78,7 +72,7 @@ TEST(MunkaListaTest, AFatalEndingInAUnitEndsTheRunOnTheCallersThread) {
 // A unit's own list runs in that unit's thread, and the progress callback
 // is called on the caller's thread alone.
 TEST(MunkaListaTest, AListInsideAUnitAndTheProgressCallback) {
-    const Szalak beallitva(4);
+    const SzalakBeallitva beallitva(4);
     std::atomic<int> belso{0};
     auto munka = [&](int, std::size_t) {
         EXPECT_EQ(MunkaSzalai(10), 1);
@@ -98,7 +92,7 @@ TEST(MunkaListaTest, AListInsideAUnitAndTheProgressCallback) {
 // more after the last unit is done, as one thread calls it after each unit:
 // a phase that ends between two of its calls still shows where it got to.
 TEST(MunkaListaTest, TheProgressCallbackComesAfterTheLastUnitToo) {
-    const Szalak beallitva(4);
+    const SzalakBeallitva beallitva(4);
     std::atomic<int> kesz{0};
     auto munka = [&](int, std::size_t egyseg) {
         // The last unit ends well after the threads without work have.
@@ -132,7 +126,7 @@ TEST(SzalakTest, ReadsACountOfThreads) {
         }
     }
     EXPECT_GE(SzalakSzama(), 1);
-    const Szalak beallitva(3);
+    const SzalakBeallitva beallitva(3);
     EXPECT_EQ(SzalakSzama(), 3);
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 using Mit = Parancssor::Mit;
 
-Parancssor Olvas(std::vector<std::string> szavak) {
+Parancssor SzavakbolOlvas(std::vector<std::string> szavak) {
     std::vector<const char*> argv{"natjoin"};
     for (const std::string& szo : szavak) argv.push_back(szo.c_str());
     return ParancssortOlvas(static_cast<int>(argv.size()), argv.data());
@@ -53,7 +53,7 @@ TEST(ParancssorTest, ReadsTheNamesAndTheOptions) {
         {{"in.txt", letezo.nev}, Mit::FUTTAT, "in.txt", letezo.nev, false},
     };
     for (const Eset& eset : esetek) {
-        const Parancssor p = Olvas(eset.szavak);
+        const Parancssor p = SzavakbolOlvas(eset.szavak);
         const std::string mi = ::testing::PrintToString(eset.szavak);
         EXPECT_EQ(p.mit, eset.mit) << mi;
         EXPECT_EQ(p.bemenet, eset.bemenet) << mi;
@@ -95,7 +95,7 @@ TEST(ParancssorTest, UsageErrorsSayWhatIsWrong) {
         {{"--", "a", "b", "c"}, "3 names were given after \"--\"" + HASZNALAT},
     };
     for (const Eset& eset : esetek) {
-        const Parancssor p = Olvas(eset.szavak);
+        const Parancssor p = SzavakbolOlvas(eset.szavak);
         const std::string mi = ::testing::PrintToString(eset.szavak);
         EXPECT_EQ(p.mit, Mit::HIBA) << mi;
         EXPECT_EQ(p.hiba, eset.hiba) << mi;
@@ -136,7 +136,7 @@ TEST(ParancssorTest, ReadsTheCsvModesFilesAndOutput) {
         {{"--", "--csv"}, Mit::FUTTAT, {}, "result.txt"},
     };
     for (const Eset& eset : esetek) {
-        const Parancssor p = Olvas(eset.szavak);
+        const Parancssor p = SzavakbolOlvas(eset.szavak);
         const std::string mi = ::testing::PrintToString(eset.szavak);
         EXPECT_EQ(p.mit, eset.mit) << mi;
         std::vector<std::string> fajlok;
@@ -166,7 +166,7 @@ TEST(ParancssorTest, CsvUsageErrorsSayWhatIsWrong) {
              HASZNALAT},
     };
     for (const Eset& eset : esetek) {
-        const Parancssor p = Olvas(eset.szavak);
+        const Parancssor p = SzavakbolOlvas(eset.szavak);
         const std::string mi = ::testing::PrintToString(eset.szavak);
         EXPECT_EQ(p.mit, Mit::HIBA) << mi;
         EXPECT_TRUE(p.csv) << mi;

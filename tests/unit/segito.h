@@ -56,11 +56,15 @@ std::string VegzetesUzenete(F f) {
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "relation/relacio.h"
+#include "rendszer/memoria.h"
+#include "rendszer/szalak.h"
 #include "table/tabla.h"
 
 // Loads a Relacio from the text of an input file, written to a scratch file
@@ -107,6 +111,37 @@ inline std::vector<std::string> Elemei(const Lista<std::string>& lista) {
     for (int i = 0; i < lista.Elemszam(); ++i) elemek.push_back(lista.Lekerdez(i));
     return elemek;
 }
+
+// The table of `szoveg`, a table's text as the loader hands it over.
+inline Tabla Epit(const std::string& szoveg) {
+    Tabla tabla;
+    tabla.TablatKeszit(szoveg);
+    return tabla;
+}
+
+// What the file `nev` holds, byte for byte.
+inline std::string Beolvas(const std::string& nev) {
+    std::ifstream f(nev, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Sets the memory budget while it lives.
+class KeretBeallitva {
+  public:
+    explicit KeretBeallitva(std::uint64_t bajt) { MemoriaKeretetBeallit(bajt); }
+    ~KeretBeallitva() { MemoriaKeretetBeallit(0); }
+    KeretBeallitva(const KeretBeallitva&) = delete;
+    KeretBeallitva& operator=(const KeretBeallitva&) = delete;
+};
+
+// Sets the count of threads while it lives.
+class SzalakBeallitva {
+  public:
+    explicit SzalakBeallitva(int n) { SzalakSzamatBeallit(n); }
+    ~SzalakBeallitva() { SzalakSzamatBeallit(0); }
+    SzalakBeallitva(const SzalakBeallitva&) = delete;
+    SzalakBeallitva& operator=(const SzalakBeallitva&) = delete;
+};
 
 #include <iterator>
 

@@ -3,15 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "segito.h"
 #include "table/tabla.h"
 
 namespace {
-
-Tabla Epit(const std::string& szoveg) {
-    Tabla tabla;
-    tabla.TablatKeszit(szoveg);
-    return tabla;
-}
 
 TEST(TablaLekerdezesTest, ColumnPositionsByName) {
     struct Eset {

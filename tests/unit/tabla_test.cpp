@@ -5,15 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "segito.h"
+
 namespace {
 
 using Sorok = std::vector<std::vector<std::string>>;
-
-std::vector<std::string> Elemei(const Lista<std::string>& lista) {
-    std::vector<std::string> elemek;
-    for (int i = 0; i < lista.Elemszam(); ++i) elemek.push_back(lista.Lekerdez(i));
-    return elemek;
-}
 
 Sorok Cellai(const Tabla& tabla) {
     Sorok sorok;
@@ -24,12 +20,6 @@ Sorok Cellai(const Tabla& tabla) {
         }
     }
     return sorok;
-}
-
-Tabla Epit(const std::string& szoveg) {
-    Tabla tabla;
-    tabla.TablatKeszit(szoveg);
-    return tabla;
 }
 
 struct ElemzesEset {
