@@ -252,7 +252,9 @@ void CsvFuttat(const Lista<std::string>& bemenetek, const std::string& kimenetNe
             const std::unique_ptr<SorForras> forrasA(elso ? new SorForras(a, *be[0].sorai)
                                                           : new SorForras(a, kiirt.get()));
             const SorForras forrasB(b, *be[k].sorai);
-            JoinMenet menet(*forrasA, forrasB, sema, JoinMenet::Beallitas{szabad, false});
+            // The last pass's sink reads B's cells, a stored result B's row numbers.
+            JoinMenet menet(*forrasA, forrasB, sema,
+                            JoinMenet::Beallitas{szabad, false, k == darab - 1});
             MenetHiba hiba = menet.Elokeszit();
             if (hiba) MenetHibaja(hiba, menetNeve, keret, be.get(), darab);
             if (!menet.VanPar()) ures(UresOka(a, aNeve, b, sema));

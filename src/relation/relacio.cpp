@@ -369,8 +369,9 @@ void Relacio::Join() {
         // The text path keeps every row: the text decides which vanish.
         std::unique_ptr<SorForras> forrasA = Forras(posA);
         std::unique_ptr<SorForras> forrasB = Forras(posB);
-        std::unique_ptr<JoinMenet> joinMenet(
-            new JoinMenet(*forrasA, *forrasB, *sema, JoinMenet::Beallitas{szabad, pontos}));
+        // The writer's sink reads B's cells, a stored result B's row numbers.
+        std::unique_ptr<JoinMenet> joinMenet(new JoinMenet(
+            *forrasA, *forrasB, *sema, JoinMenet::Beallitas{szabad, pontos, utolso && pontos}));
         const MenetHiba elokeszites = joinMenet->Elokeszit();
         if (elokeszites) MenetHibaja(elokeszites, menetNeve);
         if (!joinMenet->VanPar()) Vegzetes(UresJoin(nevA, nevB), UresJoinOka(a, b, azonosAttribok));

@@ -15,6 +15,19 @@ constexpr int LEGTOBB_RESZ_BIT = 10;
 // against all of the part's A rows. Under a small budget fewer threads join
 // the parts at once, each holding at least this much.
 constexpr std::uint64_t RESZ_LEGKISEBB = std::uint64_t(256) << 10;
+// A held B of more rows than SZETSZORT_SOROK, with two or more rows to each
+// of A's, that the sink reads by its cells: its rows, read in A's order, lie
+// all over memory and each is a cache miss. It is joined in parts of at most
+// SZETSZORT_RESZ rows instead, their cells copied side by side, so that a
+// part's groups stay in the cache.
+constexpr int SZETSZORT_SOROK = 1 << 20;
+constexpr std::uint64_t SZETSZORT_RESZ = std::uint64_t(1) << 17;
+
+bool Szetszort(const SorForras& a, const SorForras& b, const JoinMenet::Beallitas& beallitas) {
+    return beallitas.bCellakbol && b.Tarolt() && b.Sorok() > SZETSZORT_SOROK &&
+           std::uint64_t(b.Sorok()) >= 2 * std::uint64_t(a.Sorok());
+}
+
 // The smallest and the largest buffer of a temporary file of a pass.
 constexpr std::size_t LEGKISEBB_PUFFER = 512;
 
@@ -40,7 +53,11 @@ struct Nezetek {
 
 JoinMenet::JoinMenet(const SorForras& a, const SorForras& b, const MenetSema& sema,
                      Beallitas beallitas)
-    : a(a), b(b), sema(sema), beallitas(beallitas), bTarolt(b.Tarolt()) {
+    : a(a),
+      b(b),
+      sema(sema),
+      beallitas(beallitas),
+      bTarolt(b.Tarolt() && !Szetszort(a, b, beallitas)) {
     // The one cost formula: what holding B's rows as the build side takes.
     // Where that fits the pass's share, B is one part. Otherwise the parts
     // are joined on as many threads at once, each part within its share.
@@ -48,7 +65,8 @@ JoinMenet::JoinMenet(const SorForras& a, const SorForras& b, const MenetSema& se
     const std::uint64_t keret = beallitas.keret > 0 ? beallitas.keret : 1;
     const std::uint64_t kell =
         BResz::Koltseg(std::uint64_t(b.Sorok()), bTarolt ? 0 : b.Bajtok(), cellak, bTarolt);
-    if (kell <= keret) {
+    const bool szetszort = b.Tarolt() && !bTarolt;
+    if (kell <= keret && !szetszort) {
         reszKeret = keret;
         return;
     }
@@ -59,6 +77,10 @@ JoinMenet::JoinMenet(const SorForras& a, const SorForras& b, const MenetSema& se
     if (reszKeret < RESZ_LEGKISEBB) reszKeret = RESZ_LEGKISEBB;
     reszBitek = 1;
     while (reszBitek < LEGTOBB_RESZ_BIT && (kell >> reszBitek) > reszKeret) ++reszBitek;
+    while (szetszort && reszBitek < LEGTOBB_RESZ_BIT &&
+           (std::uint64_t(b.Sorok()) >> reszBitek) > SZETSZORT_RESZ) {
+        ++reszBitek;
+    }
     // Small parts stay in memory (where they fit beside B's part: B's rows
     // and A's keys once more, and about as many pairs); large ones go through
     // the system's file cache, which gives their room back as they are read.

@@ -42,6 +42,9 @@ class JoinMenet {
         // A one-column result row whose cell is empty vanishes, as it does
         // from the table text it would be written to (SorEltunik).
         bool eltuno = true;
+        // The sink reads B's kept cells, never B's row numbers (the writer's
+        // sinks): a held B may then be cut into parts as one not held is.
+        bool bCellakbol = false;
     };
 
     // REQUIRES: the sources and the schema outlive the pass.
