@@ -98,6 +98,8 @@ class SorNyelo {
         int aSor = -1;  // the A row whose part stands at aKezdet
         std::size_t aKezdet = 0;
         std::size_t aHossz = 0;
+        int meresSor = -1;  // the A row whose cells' bytes are aCellak
+        std::size_t aCellak = 0;
     };
     template <typename ACellak, typename BCellak>
     void Sor(Darab& d, int sorA, const ACellak& a, const BCellak& b, int sorB) {
@@ -129,11 +131,22 @@ class SorNyelo {
     std::size_t Gyujtes() const { return gyujtes; }
     // A row of DARAB bytes or more is written from where its cells lie.
     static constexpr bool KOZVETLEN = true;
+    // A's cells are measured once for all of the row's partners, and B's
+    // prepared text stands for B's cells where there is one (it is no
+    // shorter than they are).
     template <typename ACellak, typename BCellak>
-    bool Nagy(const ACellak& a, const BCellak& b) const {
-        std::size_t hossz = 0;
-        for (int o = 0; o < sema.OszlopokA(); ++o) hossz += a.Cella(o).size();
-        for (int k = 0; k < sema.Marado(); ++k) hossz += b.Cella(k).size();
+    bool Nagy(Darab& d, int sorA, const ACellak& a, const BCellak& b, int sorB) const {
+        if (sorA != d.meresSor) {
+            d.aCellak = 0;
+            for (int o = 0; o < sema.OszlopokA(); ++o) d.aCellak += a.Cella(o).size();
+            d.meresSor = sorA;
+        }
+        std::size_t hossz = d.aCellak;
+        if (bSzovegek != nullptr && sorB >= 0) {
+            hossz += bSzovegek->Sor(sorB).size();
+        } else {
+            for (int k = 0; k < sema.Marado(); ++k) hossz += b.Cella(k).size();
+        }
         return hossz >= DARAB;
     }
     template <typename ACellak, typename BCellak>

@@ -153,7 +153,7 @@ class JoinKiado {
     template <typename ACellak, typename BCellak>
     void Sor(int sorA, const ACellak& cellakA, const BCellak& cellakB, int sorB) {
         if constexpr (Nyelo::KOZVETLEN) {
-            if (nyelo.Nagy(cellakA, cellakB)) {
+            if (nyelo.Nagy(darab, sorA, cellakA, cellakB, sorB)) {
                 // A row too long to gather: once the piece before it is
                 // handed on, it goes out at once, from where its cells lie.
                 Atad();

@@ -30,7 +30,7 @@
 //   Atad(darab)                hands the piece on, in the units' order, and
 //                              empties it; what went wrong;
 //   KOZVETLEN                  whether a row may be handed on at once, by
-//   Nagy(a, b), Kozvetlen(darab, sorA, a, b, sorB)
+//   Nagy(darab, sorA, a, b, sorB), Kozvetlen(darab, sorA, a, b, sorB)
 //                              where a row is too long to gather in a piece
 //                              (these two only where KOZVETLEN), in its turn,
 //                              the piece before it handed on already.
