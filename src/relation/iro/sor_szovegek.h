@@ -58,6 +58,8 @@ class BSorSzovegek {
     BSorSzovegek(const BSorSzovegek&) = delete;
     BSorSzovegek& operator=(const BSorSzovegek&) = delete;
 
+    // How many bytes the text of B's row `sorB` takes.
+    std::size_t Hossz(int sorB) const { return hosszak[std::size_t(sorB)]; }
     // The text of B's row `sorB`.
     std::string_view Sor(int sorB) const {
         return std::string_view(szoveg.Adat() + helyek[std::size_t(sorB)],
@@ -143,7 +145,7 @@ class SorNyelo {
         }
         std::size_t hossz = d.aCellak;
         if (bSzovegek != nullptr && sorB >= 0) {
-            hossz += bSzovegek->Sor(sorB).size();
+            hossz += bSzovegek->Hossz(sorB);
         } else {
             for (int k = 0; k < sema.Marado(); ++k) hossz += b.Cella(k).size();
         }
