@@ -3,6 +3,7 @@
 
 #include "relation/join/sor_forras.h"
 #include "rendszer/haladas.h"
+#include "rendszer/szabvanyos_nev.h"
 #include "rendszer/vegzetes.h"
 
 void CsvIdezve(BajtTar& szoveg, std::string_view cella) {
@@ -62,7 +63,7 @@ CsvIro::~CsvIro() = default;
 
 void CsvIro::IrasiHiba() {
     kimenet->Lezar();
-    const bool szabvanyos = fajl.Nev() == "-";
+    const bool szabvanyos = fajl.Nev() == SZABVANYOS_NEV;
     Vegzetes("",
              std::string("cannot write ") +
                  (szabvanyos ? std::string("standard output")
