@@ -59,8 +59,9 @@ JoinMenet::JoinMenet(const SorForras& a, const SorForras& b, const MenetSema& se
       beallitas(beallitas),
       bTarolt(b.Tarolt() && !Szetszort(a, b, beallitas)) {
     // The one cost formula: what holding B's rows as the build side takes.
-    // Where that fits the pass's share, B is one part. Otherwise the parts
-    // are joined on as many threads at once, each part within its share.
+    // Where that fits the pass's share, B is one part (unless it is held
+    // and scattered, see Szetszort). Otherwise the parts are joined on as
+    // many threads at once, each part within its share.
     const int cellak = sema.Kozosek() + sema.Marado();
     const std::uint64_t keret = beallitas.keret > 0 ? beallitas.keret : 1;
     const std::uint64_t kell =
